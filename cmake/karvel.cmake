@@ -1,0 +1,44 @@
+# Shared build helpers.
+#
+# karvel_library(name SOURCES a.cpp ... [DEPS lib ...])
+#   A static library whose headers are included by their path from the
+#   repository root ("platform/graphics/graphics.h").
+# karvel_test(name SOURCES a_test.cpp ... [DEPS lib ...])
+#   A GoogleTest program, its tests discovered by CTest. Tests run with the
+#   build tree as their working directory and KARVEL_BUILD_DIR, KARVEL_SOURCE_DIR
+#   and KARVEL_DISK_DIR in the environment.
+# karvel_program(name OUTPUT FILE.EXE SOURCES ... [DEPS ...])
+#   A program of the machine: built as a host executable under its DOS name.
+
+set(KARVEL_DISK_DIR ${CMAKE_BINARY_DIR}/disk)
+
+function(karvel_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+function(karvel_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT
+            "KARVEL_BUILD_DIR=${CMAKE_BINARY_DIR};KARVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KARVEL_DISK_DIR=${KARVEL_DISK_DIR}")
+endfunction()
+
+function(karvel_program name)
+    cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    if(ARG_OUTPUT)
+        string(REGEX REPLACE "\\.[^.]*$" "" stem ${ARG_OUTPUT})
+        string(REGEX MATCH "\\.[^.]*$" ext ${ARG_OUTPUT})
+        set_target_properties(${name} PROPERTIES OUTPUT_NAME ${stem} SUFFIX "${ext}")
+    endif()
+endfunction()
