@@ -105,8 +105,8 @@ inline constexpr int DIRECTORY = 0x08;
 inline constexpr int DRIVE = 0x10;
 // Splits as DOS does: drive "C:", directory with its trailing backslash, name,
 // extension with its dot. Returns the flags of the parts present.
-int fnsplit(std::string_view path, std::string* drive, std::string* directory,
-            std::string* name, std::string* extension);
+int fnsplit(std::string_view path, std::string* drive, std::string* directory, std::string* name,
+            std::string* extension);
 
 // ---- Date and time (the machine's clock) ------------------------------------------------------
 struct TimeOfDay {

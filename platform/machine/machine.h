@@ -48,23 +48,23 @@ struct MouseReading {
     int buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
     int x = 0, y = 0;
 };
-MouseReading MouseRead();                 // function 3
-void MouseSetPosition(int x, int y);      // function 4
+MouseReading MouseRead();                                                        // function 3
+void MouseSetPosition(int x, int y);                                             // function 4
 void MouseSetTextPointer(int type, uint16_t screen_mask, uint16_t pointer_mask); // 0Ah
 void MouseSetMickeys(int horizontal, int vertical); // 0Fh: mickeys per 8 pixels
-bool MousePointerShown(); // the counter says the host draws the pointer
+bool MousePointerShown();                           // the counter says the host draws the pointer
 
 // ---- BIOS and console keyboard ----------------------------------------------------
-uint8_t BiosVideoMode();            // interrupt 10h function 0Fh, low byte
+uint8_t BiosVideoMode();             // interrupt 10h function 0Fh, low byte
 void SetBiosVideoMode(uint8_t mode); // used by the graphics library's mode set
-uint32_t BiosTicks();               // 18.2 a second, counting from midnight
+uint32_t BiosTicks();                // 18.2 a second, counting from midnight
 // bioskey(0) reads a key word (scan << 8 | ascii) and blocks, bioskey(1) the
 // waiting key word without removing it or 0, bioskey(2) the shift flags:
 // 1 right shift, 2 left shift, 4 Ctrl, 8 Alt, 16 Scroll Lock, 32 Num Lock,
 // 64 Caps Lock, 128 Insert.
 int bioskey(int command);
-int kbhit();  // 1 when a character is waiting; never blocks
-int getch();  // one byte; an extended key gives 0, then its scan code
+int kbhit(); // 1 when a character is waiting; never blocks
+int getch(); // one byte; an extended key gives 0, then its scan code
 void delay(unsigned milliseconds);
 
 // ---- Text console -----------------------------------------------------------------

@@ -32,14 +32,14 @@ struct TextCell {
 
 struct Video {
     uint8_t bios_mode = kBiosModeText;
-    uint8_t graphics = 0;      // 0 text console, 1 graphics
-    int16_t width = 0;         // of the graphics mode: 640
-    int16_t height = 0;        // 480 or 350
-    uint8_t page_count = 1;    // pages the graphics mode has
-    uint8_t visual_page = 0;   // page the display shows
-    uint8_t palette[16] = {};  // palette register -> DAC entry
-    Rgb6 dac[256] = {};        // DAC entries, 0 to 63 per level
-    uint32_t generation = 0;   // bumped by every change the display must show
+    uint8_t graphics = 0;     // 0 text console, 1 graphics
+    int16_t width = 0;        // of the graphics mode: 640
+    int16_t height = 0;       // 480 or 350
+    uint8_t page_count = 1;   // pages the graphics mode has
+    uint8_t visual_page = 0;  // page the display shows
+    uint8_t palette[16] = {}; // palette register -> DAC entry
+    Rgb6 dac[256] = {};       // DAC entries, 0 to 63 per level
+    uint32_t generation = 0;  // bumped by every change the display must show
     uint8_t pixels[kVideoPages][kVideoWidth * kVideoHeight] = {};
 
     // The 80 x 25 text console.
