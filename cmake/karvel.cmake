@@ -7,10 +7,20 @@
 #   A GoogleTest program, its tests discovered by CTest. Tests run with the
 #   build tree as their working directory and KARVEL_BUILD_DIR, KARVEL_SOURCE_DIR
 #   and KARVEL_DISK_DIR in the environment.
-# karvel_program(name OUTPUT FILE.EXE SOURCES ... [DEPS ...])
-#   A program of the machine: built as a host executable under its DOS name.
+# karvel_program(name OUTPUT FILE.EXE SOURCES ... [DEPS ...] [DISK])
+#   A program of the machine: built as a host executable under its DOS name;
+#   with DISK it is also copied onto the distribution disk.
+# karvel_disk_add(target)
+#   `target` writes files into KARVEL_DISK_DIR; the `disk` target (built by
+#   default) depends on it.
 
 set(KARVEL_DISK_DIR ${CMAKE_BINARY_DIR}/disk)
+file(MAKE_DIRECTORY ${KARVEL_DISK_DIR})
+add_custom_target(disk ALL)
+
+function(karvel_disk_add target)
+    add_dependencies(disk ${target})
+endfunction()
 
 function(karvel_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -32,7 +42,7 @@ function(karvel_test name)
 endfunction()
 
 function(karvel_program name)
-    cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "DISK" "OUTPUT" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
@@ -40,5 +50,10 @@ function(karvel_program name)
         string(REGEX REPLACE "\\.[^.]*$" "" stem ${ARG_OUTPUT})
         string(REGEX MATCH "\\.[^.]*$" ext ${ARG_OUTPUT})
         set_target_properties(${name} PROPERTIES OUTPUT_NAME ${stem} SUFFIX "${ext}")
+    endif()
+    if(ARG_DISK)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${KARVEL_DISK_DIR}/${ARG_OUTPUT})
+        karvel_disk_add(${name})
     endif()
 endfunction()
