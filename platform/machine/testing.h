@@ -5,6 +5,7 @@
 
 #include "platform/machine/machine.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
