@@ -1,0 +1,142 @@
+// The mouse driver as the toolkit sees it: presence, polling with conversion
+// from driver coordinates, and the pointer-hiding rules of drawing code.
+
+#include "platform/machine/machine.h"
+#include "toolkit/screen.h"
+
+namespace toolkit {
+
+int MouseX = 0;
+int MouseY = 0;
+
+namespace {
+
+struct MouseLayer {
+    bool present = false;
+    uint8_t video_mode = machine::kBiosModeText;
+    // Kept instead of MouseX/MouseY when a text mode is current; the system
+    // never polls in text modes, the pair only completes the conversion.
+    int text_row = 0;
+    int text_column = 0;
+};
+
+MouseLayer mouse;
+
+// Driver units per screen unit: character cells of 16 x 8 in the 40-column
+// modes, 8 x 8 in the 80-column and monochrome modes, pixels otherwise.
+struct DriverScale {
+    int x = 1, y = 1;
+    bool text = false;
+};
+
+DriverScale ScaleOf(uint8_t video_mode) {
+    switch (video_mode) {
+    case 0:
+    case 1:
+        return {16, 8, true};
+    case 2:
+    case 3:
+    case 7:
+        return {8, 8, true};
+    default:
+        return {1, 1, false};
+    }
+}
+
+} // namespace
+
+void MouseLayerReset() {
+    mouse = MouseLayer{};
+    MouseX = MouseY = 0;
+}
+
+void MouseInit(int row, int column) {
+    mouse.present = false;
+    mouse.video_mode = machine::BiosVideoMode();
+    if (machine::MouseReset() == 0)
+        return;
+    DriverScale scale = ScaleOf(mouse.video_mode);
+    machine::MouseSetPosition(column * scale.x, row * scale.y);
+    // In a text mode the pointer is character 27 in yellow on black.
+    machine::MouseSetTextPointer(0, 0x0000, 0x0E1B);
+    mouse.present = true;
+}
+
+void MouseShutdown() {
+    machine::MouseHidePointer();
+    mouse.present = false;
+}
+
+void MouseShow() {
+    if (mouse.present)
+        machine::MouseShowPointer();
+}
+
+void MouseHide() {
+    if (mouse.present)
+        machine::MouseHidePointer();
+}
+
+int MousePoll(int wait_release) {
+    if (!mouse.present)
+        return 0;
+    machine::MouseReading reading = machine::MouseRead();
+    int bits = 0;
+    if (reading.buttons != 0) {
+        if (reading.buttons & 1)
+            bits += kLeftButton;
+        if (reading.buttons & 2)
+            bits += kRightButton;
+        if (wait_release == 1)
+            while (reading.buttons != 0)
+                reading = machine::MouseRead();
+    }
+    DriverScale scale = ScaleOf(mouse.video_mode);
+    if (scale.text) {
+        mouse.text_row = reading.y / scale.y;
+        mouse.text_column = reading.x / scale.x;
+    } else {
+        MouseX = reading.x;
+        MouseY = reading.y;
+    }
+    return bits;
+}
+
+void MouseSetSpeed(int horizontal, int vertical) {
+    if (mouse.present)
+        machine::MouseSetMickeys(horizontal, vertical);
+}
+
+int MouseHideNear(int x1, int y1, int x2, int y2) {
+    MousePoll(0);
+    if (x1 - 32 <= MouseX && MouseX <= x2 + 32 && y1 - 32 <= MouseY && MouseY <= y2 + 32) {
+        MouseHide();
+        return 1;
+    }
+    return 0;
+}
+
+uint32_t BiosTicks() {
+    return machine::BiosTicks();
+}
+
+PointerHidden::~PointerHidden() {
+    if (hidden)
+        MouseShow();
+}
+
+PointerHidden HidePointerNear(int x1, int y1, int x2, int y2) {
+    MousePoll(0);
+    if (x1 - 32 < MouseX && MouseX < x2 + 32 && y1 - 32 < MouseY && MouseY < y2 + 32) {
+        MouseHide();
+        return PointerHidden(true);
+    }
+    return PointerHidden(false);
+}
+
+PointerHidden HidePointer() {
+    MouseHide();
+    return PointerHidden(true);
+}
+
+} // namespace toolkit

@@ -1,0 +1,47 @@
+// The program-wide colour scheme and its loader.
+
+#include "toolkit/scheme.h"
+
+#include "platform/dos/dos.h"
+
+#include <iterator>
+
+namespace toolkit {
+
+ColourSchemeRecord ColourScheme;
+
+namespace {
+
+using SchemeEntry = int16_t ColourSchemeRecord::*;
+
+// The entries in file order.
+constexpr SchemeEntry kFileOrder[] = {
+#define KARVEL_SCHEME_MEMBER(name, initial) &ColourSchemeRecord::name,
+    KARVEL_SCHEME_ENTRIES(KARVEL_SCHEME_MEMBER)
+#undef KARVEL_SCHEME_MEMBER
+};
+static_assert(std::size(kFileOrder) == kSchemeWords);
+
+} // namespace
+
+int SchemeLoad(std::string_view path) {
+    dos::File* file = dos::fopen(path, "rb");
+    if (file == nullptr)
+        return 0;
+    // A file of another length is no scheme: reading it as one would paint
+    // with the end-of-file value -1, so it is refused like a missing one.
+    uint8_t bytes[kSchemeFileBytes + 1];
+    size_t got = dos::fread(bytes, 1, sizeof bytes, file);
+    dos::fclose(file);
+    if (got != kSchemeFileBytes)
+        return 0;
+    for (int i = 0; i < kSchemeWords; ++i)
+        ColourScheme.*kFileOrder[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return 1;
+}
+
+void SchemeReset() {
+    ColourScheme = ColourSchemeRecord{};
+}
+
+} // namespace toolkit

@@ -1,0 +1,92 @@
+// Opening and closing the graphics screen, and the system palette.
+
+#include "toolkit/screen.h"
+
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics.h"
+#include "toolkit/scheme.h"
+
+namespace toolkit {
+
+void MouseLayerReset(); // mouse.cpp: absent, position 0, 0
+
+int ScreenMaxX = 0;
+int ScreenMaxY = 0;
+int ScreenMinX = 0;
+int ScreenMinY = 0;
+int MaxColour = 0;
+bool FileDialogFirstUse = true;
+
+namespace {
+
+struct DacLevels {
+    int red, green, blue;
+};
+
+// Levels of palette entries 1 to 14 on the 0 to 63 scale.
+constexpr DacLevels kSystemPalette[14] = {
+    {0, 0, 34},   {0, 44, 0}, {0, 42, 44}, {44, 0, 0},  {44, 0, 44}, {48, 48, 0}, {48, 48, 48},
+    {36, 36, 36}, {0, 0, 63}, {0, 63, 0},  {0, 63, 63}, {63, 0, 0},  {63, 0, 63}, {63, 63, 0},
+};
+
+// Fewer than 16 colours: black on white, so that every window stays legible.
+void UseTwoColours() {
+    ColourSchemeRecord& s = ColourScheme;
+    s.WindowBack = 15;
+    s.WindowText = 0;
+    s.WindowTitleText = 15;
+    s.WindowTitleBack = 0;
+    s.FrameColour = 0;
+    s.ButtonFace = 15;
+    s.ButtonShadow = 0;
+    s.ButtonLight = 15;
+    s.FieldShadow = 0;
+    s.FieldLight = 0;
+}
+
+} // namespace
+
+void GraphicsOpen(int driver, int mode, int detect) {
+    FileDialogFirstUse = true;
+    if (detect != 0)
+        gfx::detectgraph(&driver, &mode);
+    gfx::initgraph(&driver, &mode, "");
+    if (int error = gfx::graphresult(); error != gfx::grOk) {
+        dos::printf("\n\r%s\n\r", gfx::grapherrormsg(error).c_str());
+        dos::exit(0);
+    }
+    ScreenMaxX = gfx::getmaxx();
+    ScreenMaxY = gfx::getmaxy();
+    ScreenMinX = 0;
+    ScreenMinY = 0;
+    MaxColour = gfx::getmaxcolor();
+    if (driver == gfx::EGA || driver == gfx::VGA)
+        PaletteSetup();
+    if (MaxColour < 15)
+        UseTwoColours();
+    MouseInit(ScreenMaxY / 2, ScreenMaxX / 2);
+    MouseShow();
+}
+
+void GraphicsClose() {
+    MouseHide();
+    MouseShutdown();
+    gfx::clearviewport();
+    gfx::closegraph();
+}
+
+void PaletteSetup() {
+    for (int n = 1; n <= 14; ++n) {
+        const DacLevels& level = kSystemPalette[n - 1];
+        gfx::setpalette(n, n);
+        gfx::setrgbpalette(n, level.red, level.green, level.blue);
+    }
+}
+
+void ScreenReset() {
+    ScreenMaxX = ScreenMaxY = ScreenMinX = ScreenMinY = MaxColour = 0;
+    FileDialogFirstUse = true;
+    MouseLayerReset();
+}
+
+} // namespace toolkit
