@@ -1,0 +1,41 @@
+#pragma once
+// The modal dialog loop. It knows nothing about a particular dialog: it
+// reports which control ended it by its index in ControlList, and the caller
+// decides what that means, often calling it again (after scrolling a list,
+// say). It holds no state beyond the globals below.
+
+#include "toolkit/window.h"
+
+#include <cstdint>
+
+namespace toolkit {
+
+// Two presses on a list box within this many BIOS ticks are a double click.
+inline constexpr uint32_t DoubleClickTicks = 7;
+
+// 1 after a double click landed on a list box; cleared when DialogRun starts.
+// Callers read it after the loop returned a list's index.
+extern int DoubleClicked;
+
+// The text cursor of the active field: whether it is shown, and the
+// run-time clock tick of its next blink. A caller that rewrites the active
+// field's text makes the cursor appear at once by setting both to 0.
+extern int CursorOn;
+extern long CursorNextBlink;
+
+// Runs until a control ends the loop and returns its index: a control with
+// the exit flag, a push button released inside, a scroll bar after it moved,
+// or the first control whose keys hold Enter or Esc when that is typed.
+// Typing goes to the active text field (the first one at the start, later
+// the one last clicked). Dragging the title bar moves the window. -1 only
+// after a double click on a list box without the exit flag.
+int DialogRun(Window* window);
+// For callers that read the keyboard themselves: -1 at once when no mouse
+// button is down, else handles the click as DialogRun does (no typing, no
+// cursor) and returns -1 when the button is up again or a key is waiting.
+int DialogPoll(Window* window);
+
+// The loop's state back to program start (no pending click).
+void DialogReset();
+
+} // namespace toolkit

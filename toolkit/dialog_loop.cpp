@@ -1,0 +1,274 @@
+// The modal dialog loop: keyboard, text cursor, clicks on controls, title-bar
+// dragging and double clicks on lists.
+
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialog.h"
+#include "toolkit/internal.h"
+#include "toolkit/screen.h"
+
+#include <limits>
+#include <optional>
+
+namespace toolkit {
+
+int DoubleClicked = 0;
+int CursorOn = 0;
+long CursorNextBlink = 0;
+
+namespace {
+
+constexpr long kBlinkTicks = 5;
+constexpr int kEnter = 13, kEsc = 27, kBackspace = 8;
+
+enum class ClickState { Idle, Pressed, Released };
+
+// Survives between calls, so that a double click can straddle two of them
+// when its first click ended the loop.
+struct ClickMemory {
+    ClickState state = ClickState::Idle;
+    uint32_t last_press = std::numeric_limits<uint32_t>::max();
+};
+ClickMemory click_memory;
+
+Control& At(int index) {
+    return *ControlList[static_cast<size_t>(index)];
+}
+
+int FirstTextField() {
+    for (int i = 0; i < ControlCount; ++i)
+        if (At(i).type == ControlType::TextField)
+            return i;
+    return -1;
+}
+
+// The last control in file order that is under the pointer wins, so a later
+// control paints and reacts over an earlier one it overlaps.
+int ControlUnderPointer() {
+    for (int i = ControlCount - 1; i >= 0; --i)
+        if (KindOf(At(i).type).hittable && ControlHit(At(i)))
+            return i;
+    return -1;
+}
+
+int ControlWithKey(int ch) {
+    for (int i = 0; i < ControlCount; ++i) {
+        const Control& c = At(i);
+        if (c.key1 == ch || c.key2 == ch || c.key3 == ch)
+            return i;
+    }
+    return -1;
+}
+
+void CursorDraw(const Control& field, bool on) {
+    int x = field.x1 + 6 + 8 * static_cast<int>(field.text.size());
+    int cy = (field.y1 + field.y2) / 2;
+    PointerHidden pointer = HidePointerNear(x, cy - 3, x, cy + 5);
+    Line(x, cy - 3, x, cy + 5, on ? ColourScheme.FieldText : ColourScheme.FieldBack);
+}
+
+void CursorBlink(const Control& field) {
+    long now = dos::clock();
+    if (now < CursorNextBlink)
+        return;
+    CursorNextBlink = now + kBlinkTicks;
+    CursorOn = CursorOn ? 0 : 1;
+    CursorDraw(field, CursorOn != 0);
+}
+
+// Reads one character. Enter and Esc give the index of the first control that
+// carries them; printable characters and Backspace edit the end of the active
+// field. Extended keys (0, then a scan code) are read whole and ignored: their
+// scan codes are no characters.
+std::optional<int> HandleKey(const DialogLoopState& loop) {
+    int ch = machine::getch();
+    if (ch == 0) {
+        machine::getch();
+        return std::nullopt;
+    }
+    if (ch == kEnter || ch == kEsc) {
+        if (int k = ControlWithKey(ch); k >= 0)
+            return k;
+        return std::nullopt;
+    }
+    if (loop.active_field < 0)
+        return std::nullopt;
+    Control& field = At(loop.active_field);
+    std::string& text = field.text;
+    int length = static_cast<int>(text.size());
+    if (ch == kBackspace && length > 0)
+        text.pop_back();
+    else if (ch >= 32 && ch <= 126 && length < kTextFieldCapacity &&
+             length < (field.x2 - field.x1 - 8) / 8)
+        text.push_back(static_cast<char>(ch));
+    else
+        return std::nullopt;
+    ControlClear(field);
+    ControlText(text, field, 0);
+    CursorOn = 0;
+    CursorNextBlink = 0;
+    return std::nullopt;
+}
+
+bool InDragZone(const Window* w) {
+    return w != nullptr && !w->title.empty() && w->x1 + 3 < MouseX && MouseX < w->x2 - 2 &&
+           w->y1 + 1 < MouseY && MouseY < w->y1 + 18;
+}
+
+// The frame's outline and the rectangle inside it, in XOR, moved by (dx, dy).
+void DragOutline(const Window& w, int dx, int dy) {
+    PointerHidden pointer = HidePointer();
+    gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+    gfx::setwritemode(gfx::XOR_PUT);
+    gfx::setcolor(15);
+    gfx::rectangle(w.x1 + dx, w.y1 + dy, w.x2 + dx, w.y2 + dy);
+    gfx::rectangle(w.x1 + 1 + dx, w.y1 + 1 + dy, w.x2 - 1 + dx, w.y2 - 1 + dy);
+    gfx::setwritemode(gfx::COPY_PUT);
+}
+
+// The outline follows the pointer, unlimited; only the final move is kept on
+// the screen.
+void DragWindow(Window& w) {
+    WholeScreen(0);
+    int start_x = MouseX, start_y = MouseY, dx = 0, dy = 0;
+    DragOutline(w, dx, dy);
+    while (MousePoll(0) != 0) {
+        if (MouseX - start_x == dx && MouseY - start_y == dy)
+            continue;
+        DragOutline(w, dx, dy);
+        dx = MouseX - start_x;
+        dy = MouseY - start_y;
+        DragOutline(w, dx, dy);
+    }
+    DragOutline(w, dx, dy);
+    if (dx != 0 || dy != 0)
+        WindowMove(&w, dx, dy);
+}
+
+// Click handling of one pass; `buttons` are the bits polled at its start.
+//
+//   under the pointer at a press   what happens
+//   control with the exit flag     (an icon first does its selection) ends the loop with it
+//   push button                    pressed while the pointer is on it; released on it: ends
+//   check box, icon                toggles (one-of-group); the loop goes on
+//   text field                     released on it: becomes the active field
+//   scroll bar                     thumb dragged or jumps to an end; ends the loop at once
+//   list box without exit          nothing but the double-click check below
+//   title bar of a titled window   XOR outline follows; on release the window moves
+//
+// Double clicks (the click state spans passes and calls):
+//
+//   state      event                                     next state and effect
+//   Idle       press                                     Pressed, last = now, wait for release
+//   Pressed    a pass with no button down                Released
+//   Released   press on a list box, now - last < 7 ticks DoubleClicked = 1, the loop ends
+//   Released   any other press                           Pressed, last = now, wait for release
+//
+// A press that ends the loop is not waited for: the caller follows the held
+// button itself (ListTrack, ListScroll). Returns a result that ends the loop
+// at once (scroll bars); `done` and `result` say whether it ends after the pass.
+std::optional<int> MousePass(Window* window, int buttons, DialogLoopState& loop, int& result,
+                             bool& done) {
+    if (buttons != 0) {
+        if (int k = ControlUnderPointer(); k >= 0) {
+            Control& c = At(k);
+            if (c.exit != 0) {
+                if (c.type == ControlType::Icon)
+                    IconTrack(c);
+                result = k;
+                done = true;
+            } else if (auto click = KindOf(c.type).click) {
+                ClickOutcome outcome = click(k, loop);
+                if (outcome == ClickOutcome::EndAtOnce)
+                    return k;
+                if (outcome == ClickOutcome::End) {
+                    result = k;
+                    done = true;
+                }
+            }
+        }
+        if (InDragZone(window))
+            DragWindow(*window);
+    }
+    ClickMemory& memory = click_memory;
+    if (buttons == 0 && memory.state == ClickState::Pressed)
+        memory.state = ClickState::Released;
+    if (buttons != 0) {
+        uint32_t now = BiosTicks();
+        if (memory.state == ClickState::Released) {
+            int k = ControlUnderPointer();
+            if (k >= 0 && At(k).type == ControlType::ListBox &&
+                now - memory.last_press < DoubleClickTicks)
+                DoubleClicked = 1;
+            memory.state = ClickState::Idle;
+        }
+        if (DoubleClicked == 0 && !done)
+            MousePoll(1);
+        memory.last_press = now;
+        memory.state = ClickState::Pressed;
+        if (DoubleClicked == 1)
+            done = true;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void CursorHide(const Control& field) {
+    if (CursorOn) {
+        CursorDraw(field, false);
+        CursorOn = 0;
+    }
+}
+
+int DialogRun(Window* window) {
+    DoubleClicked = 0;
+    DialogLoopState loop;
+    loop.active_field = FirstTextField();
+    int result = -1;
+    bool done = false;
+    while (true) {
+        int buttons = MousePoll(0);
+        if (machine::kbhit())
+            if (std::optional<int> k = HandleKey(loop))
+                return *k;
+        if (loop.active_field >= 0)
+            CursorBlink(At(loop.active_field));
+        if (std::optional<int> k = MousePass(window, buttons, loop, result, done))
+            return *k;
+        if (done)
+            return result;
+    }
+}
+
+int DialogPoll(Window* window) {
+    if (MousePoll(0) == 0)
+        return -1;
+    DialogLoopState loop;
+    loop.typing = false;
+    int result = -1;
+    bool done = false;
+    for (bool first = true;; first = false) {
+        int buttons = MousePoll(0);
+        if (!first && buttons == 0)
+            return -1;
+        if (std::optional<int> k = MousePass(window, buttons, loop, result, done))
+            return *k;
+        if (done)
+            return result;
+        if (machine::kbhit())
+            return -1; // the caller reads the key
+    }
+}
+
+void DialogReset() {
+    click_memory = ClickMemory{};
+    DoubleClicked = 0;
+    CursorOn = 0;
+    CursorNextBlink = 0;
+    ListScrollDelay = 0;
+}
+
+} // namespace toolkit

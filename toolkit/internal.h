@@ -1,0 +1,112 @@
+#pragma once
+// What the toolkit's own files share and no other part uses: drawing helpers
+// in scheme colours, the table of control kinds, and the dialog loop's state
+// as the per-kind click handlers see it.
+
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+// ---- Drawing helpers (8 x 8 font at size 1, solid thin lines, copy mode) ------
+void Fill(int x1, int y1, int x2, int y2, int colour);
+void Line(int x1, int y1, int x2, int y2, int colour);
+void Frame(int x1, int y1, int x2, int y2, int colour); // a rectangle's outline
+// Text justified by the library's horizontal constant, centred vertically.
+void Text(int x, int y, std::string_view text, int colour, int horizontal);
+int TextWidth(std::string_view text);
+// Two-pixel edge: A paints bottom and right, B top and left (over A).
+void TwoPixelEdge(int x1, int y1, int x2, int y2, int a, int b);
+// A raised bevel inside a rectangle, in ButtonShadow and ButtonLight.
+void RaisedBevel(int x1, int y1, int x2, int y2);
+void WholeScreen(int clip);
+std::vector<uint8_t> Capture(int x1, int y1, int x2, int y2);
+// A w x h image block of one colour, in the graphics library's layout.
+std::vector<uint8_t> SolidBlock(int w, int h, int colour);
+
+// ---- The dialog loop, as the per-kind click handlers see it ---------------------
+struct DialogLoopState {
+    int active_field = -1; // index of the text field that receives typing
+    bool typing = true;    // DialogPoll has no active field and no cursor
+};
+
+enum class ClickOutcome {
+    Continue,  // the pass goes on
+    End,       // the loop ends with this control after the pass
+    EndAtOnce, // the loop ends with this control now (scroll bars)
+};
+
+// Erases the active field's cursor when it is shown.
+void CursorHide(const Control& field);
+
+// ---- Control kinds ------------------------------------------------------------------
+using SchemeColour = int16_t ColourSchemeRecord::*;
+
+struct ControlKind {
+    bool is_type = false;  // 7 is not a control type
+    bool hittable = false; // labels and group boxes are never under the pointer
+    SchemeColour text = &ColourSchemeRecord::WindowText;
+    SchemeColour back = &ColourSchemeRecord::WindowBack;
+    int clear_inset = 1; // ControlClear leaves the outline (a field its edge, a label nothing)
+    int text_indent = 4; // ControlText's left margin
+    void (*draw)(Control& control) = nullptr; // the look of a new control
+    // What a press on it does in the dialog loop (nullptr: nothing).
+    ClickOutcome (*click)(int index, DialogLoopState& loop) = nullptr;
+};
+
+// nullptr for a byte that is no control type.
+const ControlKind* KindOf(uint8_t type);
+const ControlKind& KindOf(ControlType type);
+
+// Click handlers of the kinds (control_track.cpp).
+ClickOutcome ButtonClick(int index, DialogLoopState& loop);
+ClickOutcome CheckBoxClick(int index, DialogLoopState& loop);
+ClickOutcome TextFieldClick(int index, DialogLoopState& loop);
+ClickOutcome VScrollClick(int index, DialogLoopState& loop);
+ClickOutcome HScrollClick(int index, DialogLoopState& loop);
+ClickOutcome IconClick(int index, DialogLoopState& loop);
+// An icon's selection logic, also run for icons with the exit flag.
+void IconTrack(Control& icon);
+
+// ---- Window files ---------------------------------------------------------------------
+struct ControlRecord {
+    uint8_t type = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string text;
+    uint8_t key1 = 0, key2 = 0, key3 = 0, group = 0, option = 0, exit = 0;
+};
+struct WindowFile {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::vector<ControlRecord> controls;
+};
+// The parsed file, or nothing when it is truncated, declares more than 64
+// controls, holds a text over 255 bytes or a type that is none.
+std::optional<WindowFile> ParseWindowFile(const uint8_t* bytes, size_t size);
+std::optional<WindowFile> ReadWindowFile(std::string_view file_name);
+// The 32 x 32 picture of an icon file, or a square of WindowBack when the file
+// is missing, short, or holds a block of another size.
+std::vector<uint8_t> LoadIconImage(std::string_view file_name);
+
+// ---- Message lines ----------------------------------------------------------------------
+// Writes lines centred on the window's centre column, 12 pixels apart, the
+// first `offset` pixels above its centre row, in WindowText.
+void MessageLines(const Window& window, const std::vector<std::string>& lines, int offset);
+// strings[first] .. strings[first + n - 1]; n = -1 or more than given: all.
+std::vector<std::string> LinesOf(const std::vector<std::string>& strings, int first, int n);
+// The first line's distance above the centre of a message box or question.
+inline int MessageOffset(bool titled) {
+    return titled ? 20 : 35;
+}
+// True when the current window provides these control types at indices 0, 1, ...
+// (nullopt: any type at that index).
+bool ControlsAre(std::initializer_list<std::optional<ControlType>> types);
+
+} // namespace toolkit

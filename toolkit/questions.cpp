@@ -1,0 +1,80 @@
+// The questions with two and three answers, and the one-line text input.
+
+#include "platform/graphics/graphics.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialog.h"
+#include "toolkit/internal.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace toolkit {
+namespace {
+
+constexpr auto kButton = ControlType::PushButton;
+
+std::string At(const std::vector<std::string>& s, size_t i) {
+    return i < s.size() ? s[i] : std::string();
+}
+
+// s[0 .. answers - 1] the captions, s[answers] the title, then the lines.
+// The index that ended the loop, or -1 when the window did not open.
+int Ask(std::string_view window_file, const std::vector<std::string>& s, size_t answers, int n) {
+    std::string title = At(s, answers);
+    Window* w = WindowOpen(window_file, title);
+    if (w == nullptr)
+        return -1;
+    bool fits =
+        answers == 3 ? ControlsAre({kButton, kButton, kButton}) : ControlsAre({kButton, kButton});
+    if (!fits) {
+        WindowClose(w);
+        return -1;
+    }
+    for (size_t i = 0; i < answers; ++i) {
+        ControlList[i]->text = At(s, i);
+        ButtonDraw(*ControlList[i], 0);
+    }
+    MessageLines(*w, LinesOf(s, static_cast<int>(answers) + 1, n), MessageOffset(!title.empty()));
+    int k = DialogRun(w);
+    WindowClose(w);
+    return k;
+}
+
+} // namespace
+
+bool ControlsAre(std::initializer_list<std::optional<ControlType>> types) {
+    if (ControlCount < static_cast<int>(types.size()))
+        return false;
+    size_t i = 0;
+    for (const std::optional<ControlType>& type : types) {
+        if (type && ControlList[i]->type != *type)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+int AskYesNo(const std::vector<std::string>& s, int n) {
+    return Ask("yes-no.win", s, 2, n) == 0 ? 1 : 0;
+}
+
+int AskYesNoCancel(const std::vector<std::string>& s, int n) {
+    int k = Ask("yn-cncl.win", s, 3, n);
+    return k == 0 ? 1 : k == 1 ? 0 : -1;
+}
+
+int AskText(std::string_view title) {
+    TextBuffer.clear();
+    Window* w = WindowOpen("get-info.win", title);
+    if (w == nullptr)
+        return 0;
+    if (!ControlsAre({kButton, kButton, ControlType::TextField})) {
+        WindowClose(w);
+        return 0;
+    }
+    gfx::setcolor(ColourScheme.WindowText);
+    int k = DialogRun(w);
+    TextBuffer = ControlList[2]->text;
+    WindowClose(w);
+    return k == 0 ? 1 : 0;
+}
+
+} // namespace toolkit
