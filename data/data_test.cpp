@@ -1,0 +1,185 @@
+// Checks the compiled data files on the distribution disk against what the
+// programs expect of them: controls at the indices the dialogs address,
+// keyboard keys on the right buttons, legible colour schemes.
+
+#include "tools/formats/window_file.h"
+#include "tools/formats/word_files.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using formats::ControlRecord;
+using formats::WindowFile;
+
+std::vector<uint8_t> DiskFile(const std::string& name) {
+    const char* disk = std::getenv("KARVEL_DISK_DIR");
+    std::ifstream in(std::string(disk != nullptr ? disk : "disk") + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name << " is not on the disk";
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+WindowFile DiskWindow(const std::string& name) {
+    auto w = formats::ReadWindowBytes(DiskFile(name), name);
+    EXPECT_TRUE(w) << w.error;
+    return w ? *w.value : WindowFile{};
+}
+
+constexpr int kButton = 0, kField = 2, kList = 3, kVScroll = 4, kLabel = 8, kGroupBox = 9;
+constexpr int kPassive = -1; // a label or a group box
+constexpr uint8_t kEnter = 13, kEsc = 27;
+
+struct Expected {
+    int type;
+    bool exit = false;
+    std::vector<uint8_t> keys = {};
+};
+
+bool HasKey(const ControlRecord& c, uint8_t key) {
+    return c.keys[0] == key || c.keys[1] == key || c.keys[2] == key;
+}
+
+TEST(DiskData, StandardWindowsHoldTheControlsAtTheirIndices) {
+    const Expected ok{kButton, false, {kEnter}};
+    const Expected cancel{kButton, false, {kEsc}};
+    const Expected arrow{kButton, true};
+    const std::vector<std::pair<std::string, std::vector<Expected>>> windows = {
+        {"MESSAGE.WIN", {{kButton, false, {kEnter, kEsc}}}},
+        {"MESSAGE2.WIN", {{kButton, false, {kEnter, kEsc}}}},
+        {"MESSAGE0.WIN", {{kButton, false, {kEnter, kEsc}}}},
+        {"YES-NO.WIN", {ok, cancel}},
+        {"YN-CNCL.WIN", {ok, {kButton}, cancel}},
+        {"GET-INFO.WIN", {ok, cancel, {kField}}},
+        {"FILE.WIN", {ok, cancel, {kList, true}, {kVScroll}, arrow, arrow}},
+        {"FILE2.WIN",
+         {ok,
+          cancel,
+          {kPassive},
+          {kPassive},
+          arrow,
+          arrow,
+          {kField},
+          {kButton},
+          {kLabel},
+          arrow,
+          arrow,
+          {kList, true},
+          {kList, true},
+          {kVScroll},
+          {kVScroll}}},
+    };
+    for (const auto& [name, expected] : windows) {
+        WindowFile w = DiskWindow(name);
+        ASSERT_GE(w.controls.size(), expected.size()) << name;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const ControlRecord& c = w.controls[i];
+            if (expected[i].type == kPassive) {
+                EXPECT_TRUE(c.type == kLabel || c.type == kGroupBox) << name << " control " << i;
+            } else {
+                EXPECT_EQ(c.type, expected[i].type) << name << " control " << i;
+            }
+            EXPECT_EQ(c.exit != 0, expected[i].exit) << name << " control " << i;
+            for (uint8_t key : expected[i].keys) {
+                EXPECT_TRUE(HasKey(c, key))
+                    << name << " control " << i << " lacks key " << int(key);
+            }
+        }
+    }
+}
+
+// The lines of a message box are written centred on the window, 12 pixels
+// apart, from a first line that lies `offset` pixels above the centre row;
+// they must clear the title bar and end above the buttons.
+TEST(DiskData, MessageLinesFitBetweenTitleAndButtons) {
+    struct Box {
+        std::string name;
+        int lines, offset_titled, offset_untitled;
+    };
+    const std::vector<Box> boxes = {
+        {"MESSAGE.WIN", 4, 20, 35}, {"MESSAGE2.WIN", 6, 60, 75}, {"MESSAGE0.WIN", 4, 35, 35},
+        {"YES-NO.WIN", 4, 20, 35},  {"YN-CNCL.WIN", 4, 20, 35},
+    };
+    for (const Box& box : boxes) {
+        WindowFile w = DiskWindow(box.name);
+        ASSERT_FALSE(w.controls.empty()) << box.name;
+        int centre = (w.y1 + w.y2) / 2;
+        int buttons_top = w.controls[0].y1;
+        for (int offset : {box.offset_titled, box.offset_untitled}) {
+            int first_top = centre - offset - 4;
+            int last_bottom = centre - offset + 12 * (box.lines - 1) + 4;
+            EXPECT_GE(first_top, w.y1 + (offset == box.offset_titled ? 20 : 3)) << box.name;
+            EXPECT_LT(last_bottom, buttons_top) << box.name;
+        }
+    }
+}
+
+// Red, green and blue levels of the system palette.
+constexpr std::array<std::array<int, 3>, 16> kPalette = {{
+    {0, 0, 0},
+    {0, 0, 34},
+    {0, 44, 0},
+    {0, 42, 44},
+    {44, 0, 0},
+    {44, 0, 44},
+    {48, 48, 0},
+    {48, 48, 48},
+    {36, 36, 36},
+    {0, 0, 63},
+    {0, 63, 0},
+    {0, 63, 63},
+    {63, 0, 0},
+    {63, 0, 63},
+    {63, 63, 0},
+    {63, 63, 63},
+}};
+
+double Brightness(int colour) {
+    const auto& c = kPalette[static_cast<size_t>(colour & 15)];
+    return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
+}
+
+const std::vector<std::string> kSchemes = {
+    "BLUE-YEL.CLR", "BLUE2-3D.CLR", "BLUE3-3D.CLR", "BLUE4-3D.CLR", "CYAN-3D.CLR",  "DEFAULT.CLR",
+    "GRAY.CLR",     "GRAY-3D.CLR",  "GRAY2-3D.CLR", "GRAY3-3D.CLR", "GRAYSCAL.CLR", "MONO.CLR",
+    "PURP1-3D.CLR", "PURP2-3D.CLR", "RED-3D.CLR",   "WHITE.CLR",    "WHITE2.CLR",   "WHITE3.CLR",
+};
+
+TEST(DiskData, SchemesAreLegibleAndNamedForTheirStyle) {
+    // Text colour word, background colour word.
+    const std::vector<std::pair<size_t, size_t>> pairs = {
+        {1, 0}, {2, 3}, {8, 5}, {10, 9}, {16, 13}, {18, 17}, {22, 21}, {26, 25}, {26, 29},
+    };
+    for (const std::string& name : kSchemes) {
+        std::vector<uint8_t> bytes = DiskFile(name);
+        ASSERT_EQ(bytes.size(), 62u) << name;
+        auto word = [&](size_t i) {
+            return static_cast<int>(bytes[i * 2] | bytes[i * 2 + 1] << 8);
+        };
+        bool three_d = name.find("-3D") != std::string::npos;
+        EXPECT_EQ(word(30), three_d ? 1 : 0) << name;
+        for (size_t i = 0; i < 30; ++i) {
+            EXPECT_LE(word(i), 15) << name << " word " << i;
+            if (name == "MONO.CLR") {
+                EXPECT_TRUE(word(i) == 0 || word(i) == 15) << name << " word " << i;
+            }
+        }
+        for (auto [text, back] : pairs) {
+            // Two colours cannot set a percentage off both parts of the bar,
+            // and the toolkit's own colours are what they are.
+            if ((name == "MONO.CLR" || name == "DEFAULT.CLR") && text == 26 && back == 29) {
+                continue;
+            }
+            double contrast = std::fabs(Brightness(word(text)) - Brightness(word(back)));
+            EXPECT_GE(contrast, 20.0) << name << ": word " << text << " on word " << back;
+        }
+    }
+}
+
+} // namespace

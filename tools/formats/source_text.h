@@ -1,0 +1,68 @@
+#pragma once
+// The common lexical layer of the readable data sources: lines of words and
+// quoted strings, "#" comments to the end of the line, and messages that name
+// the file and line.
+
+#include "tools/formats/result.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formats {
+
+struct Token {
+    enum class Kind { word, string };
+    Kind kind = Kind::word;
+    std::string text; // a string token holds its bytes with the escapes resolved
+};
+
+struct SourceLine {
+    int number = 0; // 1-based
+    std::vector<Token> tokens;
+    bool has_comment = false;
+    std::string comment; // the text after "#", blanks trimmed
+};
+
+// Splits a source into its lines that hold tokens; lines with only blanks or a
+// comment are dropped. Strings are "..." with the escapes \" \\ \n \t and \xHH.
+// A carriage return before a line end is ignored.
+Result<std::vector<SourceLine>> ReadSourceLines(std::string_view text, std::string_view file);
+
+// "file:line: message".
+std::string SourceError(std::string_view file, int line, std::string_view message);
+// "file: offset N: message", for binary inputs.
+std::string ByteError(std::string_view file, size_t offset, std::string_view message);
+
+// A string written back as a source token, with escapes where needed.
+std::string QuoteString(std::string_view bytes);
+
+// Whole decimal number within [low, high]; false for anything else.
+bool ParseInteger(std::string_view word, long low, long high, long* value);
+
+// The index an "# N ..." comment claims, or -1 when the comment does not start
+// with a number.
+long CommentIndex(const SourceLine& line);
+
+// Checks a line's index comment against its real index; empty when it agrees
+// or there is none.
+std::string CheckIndexComment(const SourceLine& line, long index, std::string_view file,
+                              std::string_view what);
+
+// Palette index names, in index order ("black" ... "white").
+std::string_view ColourName(int index);
+// A colour given by name (any case) or by its number 0 to 15; -1 otherwise.
+int ParseColour(std::string_view word);
+
+// Little-endian access to byte buffers.
+inline void PutWord(std::vector<uint8_t>& out, int value) {
+    out.push_back(static_cast<uint8_t>(value & 0xFF));
+    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+inline int16_t GetWord(std::span<const uint8_t> bytes, size_t offset) {
+    return static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+} // namespace formats
