@@ -6,6 +6,11 @@
 // forward slashes accepted) resolved on the machine's drive table; no path,
 // however written, reaches outside its drive's directory. Names match
 // regardless of case; files a program creates get upper-case names.
+//
+// Only valid 8.3 names exist for DOS: a host entry whose name is not one
+// (too long, a leading dot, a blank) is neither found by a search nor opened
+// by name, and a name given longer than 8.3 is refused rather than cut. A
+// symbolic link counts only when its target lies on the same drive.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +37,7 @@ File* fopen(std::string_view path, std::string_view mode);
 File* OpenReplacing(std::string_view path, std::string_view mode);
 // 0, or EOF_ when a write failed (a replacing file then keeps the old one).
 int fclose(File* file);
+int fflush(File* file); // 0, or EOF_ when the write failed
 size_t fread(void* buffer, size_t size, size_t count, File* file);
 size_t fwrite(const void* buffer, size_t size, size_t count, File* file);
 int fgetc(File* file); // a byte, or EOF_
@@ -109,11 +115,14 @@ int fnsplit(std::string_view path, std::string* drive, std::string* directory, s
             std::string* extension);
 
 // ---- Date and time (the machine's clock) ------------------------------------------------------
+// Byte fields as DOS takes them, so a value is cut to 8 bits (16 for the
+// year) on the way in, as it is on DOS: a minute of 300 arrives as 44.
 struct TimeOfDay {
-    int ti_hour = 0, ti_min = 0, ti_sec = 0, ti_hund = 0;
+    uint8_t ti_hour = 0, ti_min = 0, ti_sec = 0, ti_hund = 0;
 };
 struct Date {
-    int da_year = 1980, da_mon = 1, da_day = 1;
+    int16_t da_year = 1980;
+    uint8_t da_mon = 1, da_day = 1;
 };
 void gettime(TimeOfDay* t);
 void getdate(Date* d);
@@ -126,8 +135,23 @@ std::string ctime(time_t when);
 inline constexpr double CLK_TCK = 18.2;
 long clock(); // ticks (18.2 a second) since the program started
 
+// ---- Standard output
+// ------------------------------------------------------------------------------ Standard output is
+// the console, unless the command line that started the program redirected it to a file; programs
+// started meanwhile write there too. Raw bytes, untranslated.
+void StandardOutputWrite(std::string_view bytes);
+bool StandardOutputIsConsole();
+// Sends standard output, of this program and of the programs it starts, to a
+// file or device (`append` for ">>", else it is emptied first). A token for
+// RestoreStandardOutput, or -1 when it cannot be opened. Platform code only.
+int RedirectStandardOutput(std::string_view path, bool append);
+void RestoreStandardOutput(int token); // undoes that redirection and later ones
+// The host environment variable that hands a redirection to a child process:
+// the host file its standard output is appended to.
+inline constexpr const char* kStandardOutputVariable = "KARVEL_STDOUT";
+
 // ---- Console, memory, command interpreter -------------------------------------------------------
-// Standard output in text mode: "\n" reaches the console as CR LF.
+// Standard output in text mode: "\n" is written as CR LF.
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int puts(std::string_view text); // the text and a line end
 uint32_t farcoreleft();
