@@ -1,0 +1,180 @@
+// Files: text and untranslated modes, the word readers, replacing writes and
+// the devices.
+
+#include "platform/dos/dos.h"
+#include "platform/machine/drives.h"
+#include "platform/machine/testing.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadAll(std::string_view path, std::string_view mode) {
+    dos::File* f = dos::fopen(path, mode);
+    if (!f)
+        return "<none>";
+    std::string text;
+    for (int c; (c = dos::fgetc(f)) != dos::EOF_;)
+        text += static_cast<char>(c);
+    dos::fclose(f);
+    return text;
+}
+
+void Write(std::string_view path, std::string_view mode, std::string_view text) {
+    dos::File* f = dos::fopen(path, mode);
+    ASSERT_NE(f, nullptr) << path;
+    EXPECT_EQ(dos::fwrite(text.data(), 1, text.size(), f), text.size());
+    EXPECT_EQ(dos::fclose(f), 0);
+}
+
+TEST(Files, TextModeWritesCrLfAndReadsItBack) {
+    machine::TestMachine m;
+    Write("T.TXT", "w", "one\ntwo\n\nthree");
+    EXPECT_EQ(m.ReadFile("T.TXT"), "one\r\ntwo\r\n\r\nthree");
+    EXPECT_EQ(ReadAll("T.TXT", "r"), "one\ntwo\n\nthree");
+    EXPECT_EQ(ReadAll("T.TXT", "rb"), "one\r\ntwo\r\n\r\nthree");
+    Write("B.BIN", "wb",
+          std::string("a\nb\r\n\x1a"
+                      "c",
+                      7));
+    EXPECT_EQ(m.ReadFile("B.BIN"), std::string("a\nb\r\n\x1a"
+                                               "c",
+                                               7));
+    EXPECT_EQ(ReadAll("B.BIN", "rb"), std::string("a\nb\r\n\x1a"
+                                                  "c",
+                                                  7));
+    // A lone CR stays, and Ctrl-Z ends a text.
+    EXPECT_EQ(ReadAll("B.BIN", "rt"), "a\nb\n");
+    m.WriteFile("CR.TXT", "a\rb\r");
+    EXPECT_EQ(ReadAll("CR.TXT", "r"), "a\rb\r");
+}
+
+TEST(Files, CrLfSplitAcrossTheReadBufferIsOneLineEnd) {
+    machine::TestMachine m;
+    for (size_t before : {4094u, 4095u, 4096u}) {
+        std::string bytes(before, 'x');
+        bytes += "\r\nend";
+        m.WriteFile("BIG.TXT", bytes);
+        EXPECT_EQ(ReadAll("BIG.TXT", "r"), std::string(before, 'x') + "\nend") << before;
+    }
+}
+
+TEST(Files, AppendAndUpdateModes) {
+    machine::TestMachine m;
+    Write("A.TXT", "a", "one\n");
+    Write("A.TXT", "a", "two\n");
+    EXPECT_EQ(m.ReadFile("A.TXT"), "one\r\ntwo\r\n");
+    dos::File* f = dos::fopen("A.TXT", "r+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::fgetc(f), 'o');
+    EXPECT_EQ(dos::fputc('N', f), 'N');
+    EXPECT_EQ(dos::ftell(f), 2);
+    EXPECT_EQ(dos::filelength(f), 10);
+    EXPECT_EQ(dos::fseek(f, -1, 2), 0);
+    EXPECT_EQ(dos::fgetc(f), '\n');
+    EXPECT_EQ(dos::fgetc(f), dos::EOF_);
+    EXPECT_TRUE(dos::feof(f));
+    dos::fclose(f);
+    EXPECT_EQ(m.ReadFile("A.TXT"), "oNe\r\ntwo\r\n");
+    EXPECT_EQ(dos::fopen("MISSING.TXT", "r"), nullptr);
+    EXPECT_EQ(dos::fopen("A.TXT", "x"), nullptr);
+    fs::create_directory(m.HostPath("DIR"));
+    EXPECT_EQ(dos::fopen("DIR", "r"), nullptr);
+}
+
+TEST(Files, ReadersTakeWordsNumbersAndLinesAsScanfAndFgetsDo) {
+    machine::TestMachine m;
+    m.WriteFile("W.TXT", "[SYSTEM]\r\nTitle  My desk\r\n -12 +7 x9 -\r\n");
+    dos::File* f = dos::fopen("W.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    std::string word;
+    int value = 0;
+    ASSERT_TRUE(dos::ReadWord(f, word));
+    EXPECT_EQ(word, "[SYSTEM]");
+    ASSERT_TRUE(dos::ReadWord(f, word));
+    EXPECT_EQ(word, "Title");
+    EXPECT_EQ(dos::fgetc(f), ' '); // the blank after a word is left unread
+    char line[64];
+    ASSERT_NE(dos::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, " My desk\n");
+    ASSERT_TRUE(dos::ReadInt(f, value));
+    EXPECT_EQ(value, -12);
+    ASSERT_TRUE(dos::ReadInt(f, value));
+    EXPECT_EQ(value, 7);
+    EXPECT_FALSE(dos::ReadInt(f, value));
+    ASSERT_TRUE(dos::ReadWord(f, word));
+    EXPECT_EQ(word, "x9");
+    EXPECT_FALSE(dos::ReadInt(f, value)); // a lone sign is no number
+    ASSERT_TRUE(dos::ReadWord(f, word));
+    EXPECT_EQ(word, "-");
+    EXPECT_FALSE(dos::ReadWord(f, word));
+    EXPECT_EQ(dos::fgets(line, sizeof line, f), nullptr);
+    dos::fclose(f);
+}
+
+std::vector<std::string> Listing() {
+    std::vector<std::string> names;
+    dos::ffblk block;
+    for (int r = dos::findfirst("*.*", &block, 0); r == 0; r = dos::findnext(&block))
+        names.push_back(block.ff_name);
+    return names;
+}
+
+TEST(Files, ReplacingWriteAppearsOnlyWhenClosed) {
+    machine::TestMachine m;
+    m.WriteFile("karvel.ini", "old\r\n");
+    dos::File* f = dos::OpenReplacing("KARVEL.INI", "w");
+    ASSERT_NE(f, nullptr);
+    dos::fputs("new\n", f);
+    dos::fflush(f);
+    EXPECT_EQ(m.ReadFile("karvel.ini"), "old\r\n");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"KARVEL.INI"}); // the temporary is unseen
+    EXPECT_EQ(dos::fclose(f), 0);
+    EXPECT_EQ(m.ReadFile("karvel.ini"), "new\r\n"); // its host name is kept
+    EXPECT_EQ(std::distance(fs::directory_iterator(m.c_root), fs::directory_iterator()), 1);
+    EXPECT_EQ(dos::OpenReplacing("KARVEL.INI", "r"), nullptr);
+    EXPECT_EQ(dos::OpenReplacing("NOWHERE\\X.INI", "w"), nullptr);
+}
+
+TEST(Files, FailedReplacingWriteLeavesTheOldFileWhole) {
+    machine::TestMachine m;
+    std::string old = "[SYSTEM]\r\nTitle Karvel\r\n*END*\r\n";
+    m.WriteFile("KARVEL.INI", old);
+    // A file size limit makes the host refuse the write, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    dos::File* f = dos::OpenReplacing("KARVEL.INI", "w");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 1000; ++i)
+        dos::fputs("Title a longer title than fits\n", f);
+    int closed = dos::fclose(f);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(closed, dos::EOF_);
+    EXPECT_EQ(m.ReadFile("KARVEL.INI"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m.c_root), fs::directory_iterator()), 1);
+}
+
+TEST(Files, PrinterAppendsToTheSpoolAndNulSwallows) {
+    machine::TestMachine m;
+    EXPECT_EQ(dos::fopen("PRN", "w"), nullptr); // no printer configured
+    machine::SetPrinterSpoolPath(m.HostPath("spool.txt"));
+    Write("PRN", "w", "page one\n");
+    Write("prn", "wt", "page two\n");
+    EXPECT_EQ(m.ReadFile("spool.txt"), "page one\r\npage two\r\n");
+    EXPECT_EQ(dos::fopen("PRN", "r"), nullptr);
+    Write("NUL", "w", "gone");
+    Write("C:\\NUL.TXT", "w", "gone");
+    EXPECT_EQ(ReadAll("NUL", "r"), "");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"SPOOL.TXT"}); // no file called NUL
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+#include "platform/dos/paths.h"
+
+#include "platform/machine/drives.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace dos {
+namespace fs = std::filesystem;
+namespace {
+
+bool NameCharacter(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
+           std::string_view::npos;
+}
+
+// A pattern component: name characters and wildcards, at most one dot, a
+// name part of up to 8 characters and an extension of up to 3 (a "*" counts
+// as one character, as it stands for the rest of its part).
+bool ValidPattern(std::string_view pattern) {
+    size_t dot = pattern.find('.');
+    std::string_view name = pattern.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? "" : pattern.substr(dot + 1);
+    if (name.empty() || name.size() > 8 || ext.size() > 3 || ext.find('.') != ext.npos)
+        return false;
+    for (std::string_view part : {name, ext})
+        for (char c : part)
+            if (c != '*' && c != '?' && !NameCharacter(static_cast<unsigned char>(c)))
+                return false;
+    return true;
+}
+
+std::vector<std::string> SplitCurrentDirectory(int drive) {
+    std::vector<std::string> parts;
+    std::string current = machine::CurrentDirectory(drive);
+    size_t start = 0;
+    while (start < current.size()) {
+        size_t end = current.find('\\', start);
+        if (end == std::string::npos)
+            end = current.size();
+        if (end > start)
+            parts.push_back(current.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// The drive root with every symbolic link of its own path resolved, so that
+// entries can be checked for staying below it.
+std::string CanonicalRoot(int drive) {
+    std::error_code ec;
+    fs::path root = fs::canonical(machine::DriveRoot(drive), ec);
+    return ec ? std::string() : root.string();
+}
+
+bool Below(const std::string& path, const std::string& root) {
+    if (root.empty() || path.compare(0, root.size(), root) != 0)
+        return false;
+    return path.size() == root.size() || path[root.size()] == '/' || root == "/";
+}
+
+// Whether a host entry is one DOS may see, and whether it is a directory.
+// Symbolic links count only when their target stays on the drive; devices,
+// pipes and sockets never count (opening a pipe would block the machine).
+bool Visible(const std::string& host_path, int drive, bool& directory) {
+    struct stat info {};
+    if (lstat(host_path.c_str(), &info) != 0)
+        return false;
+    if (S_ISLNK(info.st_mode)) {
+        std::error_code ec;
+        fs::path target = fs::canonical(host_path, ec);
+        if (ec || !Below(target.string(), CanonicalRoot(drive)) ||
+            stat(host_path.c_str(), &info) != 0)
+            return false;
+    }
+    directory = S_ISDIR(info.st_mode);
+    return directory || S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+bool ValidShortName(std::string_view name) {
+    size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    if (base.empty() || base.size() > 8)
+        return false;
+    if (dot != std::string_view::npos) {
+        std::string_view ext = name.substr(dot + 1);
+        if (ext.empty() || ext.size() > 3 || ext.find('.') != ext.npos)
+            return false;
+        for (char c : ext)
+            if (!NameCharacter(static_cast<unsigned char>(c)))
+                return false;
+    }
+    for (char c : base)
+        if (!NameCharacter(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+std::optional<DosPath> ParsePath(std::string_view path, bool last_is_pattern) {
+    for (char c : path)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return std::nullopt;
+    DosPath result;
+    result.drive = machine::CurrentDrive();
+    if (path.size() >= 2 && path[1] == ':') {
+        char letter = UpperCase(path.substr(0, 1))[0];
+        if (letter < 'A' || letter > 'Z')
+            return std::nullopt;
+        result.drive = letter - 'A';
+        path.remove_prefix(2);
+    }
+    bool absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
+    if (!absolute)
+        result.parts = SplitCurrentDirectory(result.drive);
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        bool last = end == path.size();
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (result.parts.empty())
+                return std::nullopt; // nothing lies above a drive's root
+            result.parts.pop_back();
+            continue;
+        }
+        if (last && last_is_pattern) {
+            if (!ValidPattern(part))
+                return std::nullopt;
+        } else {
+            if (part.size() > 1 && part.back() == '.' && part.find('.') == part.size() - 1)
+                part.remove_suffix(1); // "NAME." is the name without an extension
+            if (!ValidShortName(part))
+                return std::nullopt;
+        }
+        result.parts.push_back(UpperCase(part));
+    }
+    return result;
+}
+
+std::string DosPathText(const DosPath& path) {
+    std::string text = std::string(1, static_cast<char>('A' + path.drive)) + ":\\";
+    for (size_t i = 0; i < path.parts.size(); ++i)
+        text += (i ? "\\" : "") + path.parts[i];
+    return text;
+}
+
+std::vector<HostEntry> ListDirectory(const std::string& host_directory, int drive) {
+    std::vector<HostEntry> candidates;
+    std::error_code ec;
+    for (fs::directory_iterator it(host_directory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (ValidShortName(name))
+            candidates.push_back(HostEntry{name, UpperCase(name)});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const HostEntry& a, const HostEntry& b) {
+        return a.dos_name != b.dos_name ? a.dos_name < b.dos_name : a.host_name < b.host_name;
+    });
+    std::vector<HostEntry> entries;
+    for (HostEntry& entry : candidates) {
+        if (!entries.empty() && entries.back().dos_name == entry.dos_name)
+            continue;
+        if (Visible(host_directory + "/" + entry.host_name, drive, entry.directory))
+            entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+bool NameTaken(const std::string& host_directory, std::string_view dos_name) {
+    std::error_code ec;
+    for (fs::directory_iterator it(host_directory, ec), end; !ec && it != end; it.increment(ec))
+        if (UpperCase(it->path().filename().string()) == dos_name)
+            return true;
+    return false;
+}
+
+bool ReadOnly(const std::string& host_path) {
+    struct stat info {};
+    return ::stat(host_path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+}
+
+std::optional<HostEntry> FindEntry(const std::string& host_directory, int drive,
+                                   std::string_view dos_name) {
+    // Names created here are upper case, so that is the usual hit.
+    HostEntry exact{std::string(dos_name), std::string(dos_name)};
+    if (Visible(host_directory + "/" + exact.host_name, drive, exact.directory))
+        return exact;
+    for (HostEntry& entry : ListDirectory(host_directory, drive))
+        if (entry.dos_name == dos_name)
+            return std::move(entry);
+    return std::nullopt;
+}
+
+std::optional<std::string> ResolveParent(const DosPath& path) {
+    std::string directory = machine::DriveRoot(path.drive);
+    if (directory.empty())
+        return std::nullopt;
+    for (size_t i = 0; i + 1 < path.parts.size(); ++i) {
+        std::optional<HostEntry> entry = FindEntry(directory, path.drive, path.parts[i]);
+        if (!entry || !entry->directory)
+            return std::nullopt;
+        directory += "/" + entry->host_name;
+    }
+    return directory;
+}
+
+std::optional<std::string> ResolveExisting(const DosPath& path, bool* is_directory) {
+    std::optional<std::string> parent = ResolveParent(path);
+    if (!parent)
+        return std::nullopt;
+    if (path.parts.empty()) {
+        if (is_directory)
+            *is_directory = true;
+        return parent;
+    }
+    std::optional<HostEntry> entry = FindEntry(*parent, path.drive, path.parts.back());
+    if (!entry)
+        return std::nullopt;
+    if (is_directory)
+        *is_directory = entry->directory;
+    return *parent + "/" + entry->host_name;
+}
+
+std::optional<std::string> ResolveForWriting(const DosPath& path) {
+    if (path.parts.empty())
+        return std::nullopt;
+    std::optional<std::string> parent = ResolveParent(path);
+    if (!parent)
+        return std::nullopt;
+    std::optional<HostEntry> entry = FindEntry(*parent, path.drive, path.parts.back());
+    if (entry)
+        return *parent + "/" + entry->host_name;
+    // Nothing visible by that name. A host entry DOS cannot see (a link out
+    // of the drive, a pipe) must neither be written through nor shadowed.
+    if (NameTaken(*parent, path.parts.back()))
+        return std::nullopt;
+    return *parent + "/" + path.parts.back();
+}
+
+DeviceKind DeviceOf(const DosPath& path) {
+    if (path.parts.empty())
+        return DeviceKind::None;
+    std::string base = path.parts.back().substr(0, path.parts.back().find('.'));
+    if (base == "PRN" || base == "LPT1")
+        return DeviceKind::Printer;
+    if (base == "NUL")
+        return DeviceKind::Null;
+    if (base == "CON")
+        return DeviceKind::Console;
+    for (const char* other : {"AUX", "COM1", "COM2", "COM3", "COM4", "LPT2", "LPT3", "CLOCK$"})
+        if (base == other)
+            return DeviceKind::Other;
+    return DeviceKind::None;
+}
+
+} // namespace dos
