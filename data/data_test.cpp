@@ -2,15 +2,20 @@
 // programs expect of them: controls at the indices the dialogs address,
 // keyboard keys on the right buttons, legible colour schemes.
 
+#include "tools/formats/formats.h"
+#include "tools/formats/menu_file.h"
 #include "tools/formats/window_file.h"
 #include "tools/formats/word_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +24,13 @@ namespace {
 using formats::ControlRecord;
 using formats::WindowFile;
 
-std::vector<uint8_t> DiskFile(const std::string& name) {
+std::string DiskDirectory() {
     const char* disk = std::getenv("KARVEL_DISK_DIR");
-    std::ifstream in(std::string(disk != nullptr ? disk : "disk") + "/" + name, std::ios::binary);
+    return disk != nullptr ? disk : "disk";
+}
+
+std::vector<uint8_t> DiskFile(const std::string& name) {
+    std::ifstream in(DiskDirectory() + "/" + name, std::ios::binary);
     EXPECT_TRUE(in) << name << " is not on the disk";
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -180,6 +189,73 @@ TEST(DiskData, SchemesAreLegibleAndNamedForTheirStyle) {
             EXPECT_GE(contrast, 20.0) << name << ": word " << text << " on word " << back;
         }
     }
+}
+
+// The positions of the desktop's command table: (menu, item) pairs that run
+// a command. Every other position of a menu must be a separator.
+TEST(DiskData, MenuItemsStandAtTheCommandPositions) {
+    const std::vector<std::vector<int>> commands = {
+        {0, 1, 2, 4, 6},    {0, 1, 3, 4, 5, 6, 8, 9, 11, 12}, {0, 1, 3, 4, 6, 8, 9, 11, 12}, {0, 1},
+        {0, 1, 3, 4, 5, 7},
+    };
+    auto menus = formats::ReadMenuBytes(DiskFile("KARVEL.MNU"), "KARVEL.MNU");
+    ASSERT_TRUE(menus) << menus.error;
+    ASSERT_EQ(menus.value->menus.size(), commands.size());
+    for (size_t m = 0; m < commands.size(); ++m) {
+        const std::vector<std::string>& items = menus.value->menus[m].items;
+        ASSERT_EQ(items.size(), static_cast<size_t>(commands[m].back() + 1)) << "menu " << m;
+        for (size_t i = 0; i < items.size(); ++i) {
+            bool command = std::find(commands[m].begin(), commands[m].end(), static_cast<int>(i)) !=
+                           commands[m].end();
+            EXPECT_EQ(items[i][0] != '-', command)
+                << "menu " << m << " item " << i << " " << items[i];
+        }
+    }
+}
+
+TEST(DiskData, ShippedSettingsNameFilesOfTheDisk) {
+    std::vector<uint8_t> bytes = DiskFile("KARVEL.INI");
+    std::string ini(bytes.begin(), bytes.end());
+    EXPECT_EQ(ini.substr(0, 10), "[SYSTEM]\r\n");
+    EXPECT_NE(ini.find("\r\nScreenSaver DRIFTER.EXE 5\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\nColorScheme blue-yel.clr\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\n[GROUPLEVEL]\r\nKVMAIN.GRP\r\n*\r\n"), std::string::npos);
+    EXPECT_EQ(DiskFile("BLUE-YEL.CLR").size(), 62u);
+
+    std::vector<uint8_t> clock = {0, 0, 0, 0, 60, 0, 2, 0, 0xE0, 0x01, 0, 0};
+    EXPECT_EQ(DiskFile("DRIFTER.INI"), clock);
+}
+
+// Every compiled file of the disk turns back into a source that compiles to
+// the same bytes.
+TEST(DiskData, EveryDataFileRoundTripsThroughItsSource) {
+    const std::map<std::string, std::string> by_extension = {
+        {".WIN", "window"},  {".MNU", "menu"},    {".CLR", "scheme"}, {".ICN", "icon"},
+        {".PAL", "palette"}, {".TCI", "picture"}, {".GRP", "text"},   {".PGM", "text"},
+        {".DOC", "text"},    {".BAT", "text"},
+    };
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DiskDirectory())) {
+        std::string name = entry.path().filename().string();
+        std::string ext = entry.path().extension().string();
+        std::string format = name == "KARVEL.INI"         ? "settings"
+                             : name == "DRIFTER.INI"      ? "clock-settings"
+                             : by_extension.contains(ext) ? by_extension.at(ext)
+                                                          : "";
+        if (format.empty()) {
+            continue;
+        }
+        const formats::Format* f = formats::FindFormat(format);
+        ASSERT_NE(f, nullptr) << format;
+        std::vector<uint8_t> bytes = DiskFile(name);
+        auto source = f->decompile(bytes, name);
+        ASSERT_TRUE(source) << source.error;
+        auto again = f->compile(*source.value, name + ".txt");
+        ASSERT_TRUE(again) << again.error;
+        EXPECT_EQ(*again.value, bytes) << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace
