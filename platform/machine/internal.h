@@ -1,0 +1,73 @@
+#pragma once
+// What the files of the machine share among themselves; not for clients.
+
+#include "platform/machine/state.h"
+
+#include <cstdint>
+
+namespace machine {
+
+// ---- Shared memory and participants (shared.cpp) -----------------------------------
+
+// The scheduler lock of the attached machine, held for the guard's scope. The
+// lock is robust: a program that died holding it does not stop the machine.
+struct LockGuard {
+    explicit LockGuard(State& state);
+    ~LockGuard();
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+    void Unlock();
+    void Lock();
+    State& s;
+    bool held = false;
+};
+
+int64_t MonotonicNs();
+int64_t NowMs(const State& s);
+// The slot of the calling thread: one it joined, else its process's.
+Slot& MySlot(State& s);
+int MySlotIndex(State& s);
+int FindFreeSlot(State& s); // -1 when all are taken; lock held
+// The descriptor of the shared memory, inherited by child processes.
+int StateDescriptor();
+
+// ---- Scheduler (scheduler.cpp) --------------------------------------------------------
+
+void FutexWake(uint32_t* word);
+// Sleeps while *word == seen, at most timeout_ns (negative: no limit).
+void FutexWait(uint32_t* word, uint32_t seen, int64_t timeout_ns);
+
+// Lets machine time pass while every running participant waits; lock held.
+void Advance(State& s);
+// Blocks the calling participant until machine time reaches wake_at_ms, or
+// (with on_input) until input is delivered.
+void WaitFor(int64_t wake_at_ms, bool on_input);
+// A participant waiting for a child process neither runs nor wants waking.
+void SetBlocked(bool blocked);
+// Wakes every participant waiting for input; lock held, real time only.
+void WakeInputWaiters(State& s);
+
+// A poll that saw nothing new; after a few in a row the caller waits for
+// the next input or tick.
+void IdlePoll();
+void ResetIdle();
+// The machine time of the next BIOS tick after `now_ms`.
+int64_t NextTickMs(const State& s, int64_t now_ms);
+
+// ---- Input (input.cpp) ----------------------------------------------------------------
+
+// Delivers every queued event whose time has come; lock held. Keys wait in
+// the queue while the key buffer is full.
+void DeliverDue(State& s, int64_t now_ms);
+// Applies one event to the machine now; lock held.
+void DeliverEvent(State& s, const InputEvent& e);
+// The time of the first queued event later than now_ms, or kNever.
+int64_t NextEventMs(const State& s, int64_t now_ms);
+// Takes the lock and delivers what is due, when anything is queued.
+void Pump();
+
+// ---- Display -----------------------------------------------------------------------------
+// Something the host shows changed (pixels, mode, console, pointer).
+void DisplayChanged();
+
+} // namespace machine

@@ -1,0 +1,205 @@
+// Child programs: a host executable started with the machine inherited, its
+// output pumped onto the text console, its end reported as DOS would see it.
+
+#include "platform/machine/internal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace machine {
+namespace {
+
+struct Pipe {
+    int read = -1, write = -1;
+    bool Open() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        read = fds[0];
+        write = fds[1];
+        return true;
+    }
+    void Close() {
+        for (int* fd : {&read, &write})
+            if (*fd >= 0) {
+                close(*fd);
+                *fd = -1;
+            }
+    }
+};
+
+// After fork, in the child: only calls that are safe there until exec.
+[[noreturn]] void StartChild(const char* path, char* const* argv, const char* directory, int output,
+                             int report, int machine_fd, pid_t parent) {
+    int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null >= 0)
+        dup2(null, 0);
+    dup2(output, 1);
+    dup2(output, 2);
+    fcntl(machine_fd, F_SETFD, 0);    // the machine is inherited across exec
+    prctl(PR_SET_PDEATHSIG, SIGKILL); // and ends with the session
+    if (getppid() != parent)
+        _exit(127);
+    int error = 0;
+    if (chdir(directory) != 0)
+        error = errno;
+    else
+        execv(path, argv);
+    if (error == 0)
+        error = errno;
+    ssize_t ignored = write(report, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+}
+
+// Registers the child as a running participant whose output is pumped, and
+// the caller as blocked on it.
+void RegisterChild(State& s, pid_t pid) {
+    LockGuard lock(s);
+    int i = FindFreeSlot(s);
+    if (i < 0)
+        return; // more programs than slots: the child runs outside machine time
+    Slot& slot = s.scheduler.slots[i];
+    slot = Slot{};
+    slot.pid = pid;
+    slot.mode = SlotMode::Running;
+    slot.pumped = 1;
+}
+
+void ForgetChild(State& s, pid_t pid) {
+    LockGuard lock(s);
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.pid == pid && !slot.self_registered)
+            slot = Slot{};
+}
+
+// Output of a host program: its line ends are LF alone; the console wants
+// CR LF, as a DOS program's text-mode output would be.
+void ConsoleFromProgram(const char* bytes, size_t size) {
+    std::string text;
+    text.reserve(size + 16);
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            text += '\r';
+        text += bytes[i];
+    }
+    ConsoleWrite(text);
+}
+
+// Copies the child's output to the console until it ends. While output is
+// being put on the console the caller counts as running, so no script looks
+// at the console halfway.
+bool Exited(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+void PumpUntilExit(int output, pid_t pid) {
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    char buffer[4096];
+    bool open = true;
+    for (;;) {
+        pollfd fds[2] = {{open ? output : -1, POLLIN, 0}, {pidfd, POLLIN, 0}};
+        // Without a process descriptor the end is looked for now and then.
+        int n = poll(fds, 2, pidfd >= 0 ? -1 : 50);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (open && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            SetBlocked(false);
+            ssize_t got = read(output, buffer, sizeof buffer);
+            if (got > 0)
+                ConsoleFromProgram(buffer, static_cast<size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                open = false;
+            SetBlocked(true);
+            continue;
+        }
+        if (pidfd >= 0 ? (fds[1].revents & POLLIN) != 0 : Exited(pid))
+            break;
+    }
+    if (pidfd >= 0)
+        close(pidfd);
+    // What is left in the pipe after the end (a grandchild may hold it open).
+    fcntl(output, F_SETFL, O_NONBLOCK);
+    for (ssize_t got; (got = read(output, buffer, sizeof buffer)) > 0;)
+        ConsoleFromProgram(buffer, static_cast<size_t>(got));
+}
+
+// A program that crashed leaves the machine as it was at the crash; the
+// console comes back so that the report can be read.
+void ReportCrash(State& s, const std::string& host_path, int signal_number) {
+    s.video.graphics = 0;
+    s.video.bios_mode = kBiosModeText;
+    s.mouse.show_counter = -1;
+    std::string name = host_path.substr(host_path.find_last_of('/') + 1);
+    ConsoleWrite("\r\n" + name + " ended abnormally: " + strsignal(signal_number) + "\r\n");
+}
+
+} // namespace
+
+int RunProgram(const std::string& host_path, const std::vector<std::string>& args,
+               const std::string& host_working_directory) {
+    State& s = Current();
+    int machine_fd = StateDescriptor();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(host_path.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    Pipe output, report;
+    if (!output.Open() || !report.Open()) {
+        output.Close();
+        return -1;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0)
+        StartChild(host_path.c_str(), argv.data(), host_working_directory.c_str(), output.write,
+                   report.write, machine_fd, parent);
+    close(output.write);
+    close(report.write);
+    output.write = report.write = -1;
+    if (pid < 0) {
+        output.Close();
+        report.Close();
+        return -1;
+    }
+    RegisterChild(s, pid);
+    int exec_error = 0;
+    ssize_t got;
+    while ((got = read(report.read, &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
+    }
+    report.Close();
+    int status = 0;
+    if (got > 0) { // it never became the program
+        waitpid(pid, &status, 0);
+        ForgetChild(s, pid);
+        output.Close();
+        return -1;
+    }
+    SetBlocked(true);
+    PumpUntilExit(output.read, pid);
+    output.Close();
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ForgetChild(s, pid);
+    SetBlocked(false);
+    if (WIFSIGNALED(status)) {
+        ReportCrash(s, host_path, WTERMSIG(status));
+        return 255;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+} // namespace machine

@@ -1,0 +1,321 @@
+// Machine time across the processes of a session.
+//
+// Virtual time stands still while any participant runs. When the last one
+// stops running (it waits, blocks on a child, or leaves) it advances the
+// clock itself, under the lock:
+//
+//   nobody running  -> deliver the input that is due
+//                   -> wake the programs whose wait is over (deadline, input)
+//                   -> none: wake the observer when its wait is over
+//                   -> none: jump to the earliest deadline or queued input, repeat
+//                   -> nothing will ever come: the waiters are told they stalled
+//
+// Real time needs no such bookkeeping: a waiter sleeps on its futex until its
+// deadline, the next queued input, or the host's input wakes it.
+
+#include "platform/machine/internal.h"
+#include "platform/machine/session.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <linux/futex.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace machine {
+namespace {
+
+// Polls in a row that saw nothing new before the program counts as waiting.
+constexpr int kIdlePollsBeforeWait = 8;
+// How often a real-time observer looks at the display for wait-for.
+constexpr int64_t kObserverLookNs = 20'000'000;
+
+thread_local int idle_polls = 0;
+
+bool Alive(int pid) {
+    return kill(pid, 0) == 0 || errno == EPERM;
+}
+
+bool Ready(const State& s, const Slot& slot, int64_t now) {
+    if (slot.wake_at_ms <= now)
+        return true;
+    if (slot.wake_on_input && slot.input_seen != s.scheduler.input_seq)
+        return true;
+    return slot.observer && slot.wake_on_change &&
+           (slot.video_seen != s.video.generation || slot.status_seen != s.scheduler.status_seq);
+}
+
+void Wake(Slot& slot) {
+    slot.mode = SlotMode::Running;
+    FutexWake(&slot.futex);
+}
+
+bool WakeReady(State& s, int64_t now, bool observers) {
+    bool woke = false;
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Waiting && (slot.observer != 0) == observers &&
+            Ready(s, slot, now)) {
+            Wake(slot);
+            woke = true;
+        }
+    return woke;
+}
+
+bool AnyRunning(State& s) {
+    for (Slot& slot : s.scheduler.slots) {
+        if (slot.mode != SlotMode::Running)
+            continue;
+        // A program that registered itself and died without leaving.
+        if (slot.self_registered && slot.pid != getpid() && !Alive(slot.pid)) {
+            slot = Slot{};
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Nothing will ever wake the waiters: the observer is told so it can end the
+// session; without one, the waiting programs are.
+void Stall(State& s) {
+    bool observer = false;
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Waiting && slot.observer) {
+            slot.stalled = 1;
+            Wake(slot);
+            observer = true;
+        }
+    if (observer)
+        return;
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Waiting) {
+            slot.stalled = 1;
+            Wake(slot);
+        }
+}
+
+void SleepUntilRunning(LockGuard& lock, Slot& me) {
+    while (me.mode != SlotMode::Running) {
+        uint32_t seen = __atomic_load_n(&me.futex, __ATOMIC_ACQUIRE);
+        lock.Unlock();
+        FutexWait(&me.futex, seen, -1);
+        lock.Lock();
+    }
+}
+
+void WaitReal(LockGuard& lock, State& s, Slot& me) {
+    for (;;) {
+        int64_t now = NowMs(s);
+        DeliverDue(s, now);
+        if (Ready(s, me, now))
+            break;
+        int64_t until = std::min(me.wake_at_ms, NextEventMs(s, now));
+        int64_t timeout_ns =
+            until == kNever ? -1 : s.clock.real_start_ns + until * 1000000 - MonotonicNs();
+        if (me.observer && (timeout_ns < 0 || timeout_ns > kObserverLookNs))
+            timeout_ns = kObserverLookNs;
+        uint32_t seen = __atomic_load_n(&me.futex, __ATOMIC_ACQUIRE);
+        lock.Unlock();
+        FutexWait(&me.futex, seen, timeout_ns);
+        lock.Lock();
+    }
+    me.mode = SlotMode::Running;
+}
+
+// A program's output waits in the pipe to its parent until the parent has put
+// it on the console; the program counts as running until then, so that a
+// script never looks at the console between the two.
+void DrainOutput(State& s, int index) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    Slot& me = s.scheduler.slots[index];
+    struct stat info {};
+    if (!me.pumped || fstat(1, &info) != 0 || !S_ISFIFO(info.st_mode))
+        return;
+    for (int i = 0; i < 5000; ++i) {
+        int unread = 0;
+        if (ioctl(1, FIONREAD, &unread) != 0 || unread <= 0)
+            return;
+        FutexWait(&me.futex, __atomic_load_n(&me.futex, __ATOMIC_ACQUIRE), 200'000);
+    }
+}
+
+void Sleep(LockGuard& lock, State& s, Slot& me) {
+    if (s.virtual_time) {
+        Advance(s);
+        SleepUntilRunning(lock, me);
+    } else {
+        WaitReal(lock, s, me);
+    }
+}
+
+} // namespace
+
+void FutexWake(uint32_t* word) {
+    __atomic_add_fetch(word, 1, __ATOMIC_SEQ_CST);
+    syscall(SYS_futex, word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+void FutexWait(uint32_t* word, uint32_t seen, int64_t timeout_ns) {
+    if (timeout_ns == 0)
+        return;
+    timespec t{};
+    t.tv_sec = timeout_ns / 1000000000;
+    t.tv_nsec = timeout_ns % 1000000000;
+    syscall(SYS_futex, word, FUTEX_WAIT, seen, timeout_ns < 0 ? nullptr : &t, nullptr, 0);
+}
+
+void Advance(State& s) {
+    for (;;) {
+        if (AnyRunning(s))
+            return;
+        int64_t now = s.clock.now_ms;
+        DeliverDue(s, now);
+        if (WakeReady(s, now, false) || WakeReady(s, now, true))
+            return;
+        int64_t next = NextEventMs(s, now);
+        bool waiting = false;
+        for (const Slot& slot : s.scheduler.slots)
+            if (slot.mode == SlotMode::Waiting) {
+                waiting = true;
+                next = std::min(next, slot.wake_at_ms);
+            }
+        if (!waiting)
+            return;
+        if (next == kNever) {
+            Stall(s);
+            return;
+        }
+        __atomic_store_n(&s.clock.now_ms, next, __ATOMIC_RELEASE);
+    }
+}
+
+void WaitFor(int64_t wake_at_ms, bool on_input) {
+    State& s = Current();
+    int index = MySlotIndex(s);
+    DrainOutput(s, index);
+    LockGuard lock(s);
+    Slot& me = s.scheduler.slots[index];
+    me.mode = SlotMode::Waiting;
+    me.wake_at_ms = wake_at_ms;
+    me.wake_on_input = on_input ? 1 : 0;
+    me.input_seen = s.scheduler.input_seq;
+    me.stalled = 0;
+    Sleep(lock, s, me);
+    if (me.stalled && !me.observer) {
+        std::fprintf(stderr, "machine: every program waits for input and none will come\n");
+        std::abort();
+    }
+}
+
+void SetBlocked(bool blocked) {
+    State& s = Current();
+    int index = MySlotIndex(s);
+    LockGuard lock(s);
+    s.scheduler.slots[index].mode = blocked ? SlotMode::Blocked : SlotMode::Running;
+    if (blocked && s.virtual_time)
+        Advance(s);
+}
+
+void WakeInputWaiters(State& s) {
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Waiting && (slot.wake_on_input || slot.observer))
+            FutexWake(&slot.futex);
+}
+
+void IdlePoll() {
+    if (++idle_polls < kIdlePollsBeforeWait)
+        return;
+    idle_polls = 0;
+    State& s = Current();
+    WaitFor(NextTickMs(s, NowMs(s)), true);
+}
+
+void ResetIdle() {
+    idle_polls = 0;
+}
+
+int64_t NextTickMs(const State& s, int64_t now_ms) {
+    constexpr int64_t kDayMs = 86'400'000;
+    int64_t day_ms = ((s.clock.epoch_ms + now_ms) % kDayMs + kDayMs) % kDayMs;
+    int64_t next_tick = day_ms * 1193180 / 65'536'000 + 1;
+    int64_t at = std::min((next_tick * 65'536'000 + 1193180 - 1) / 1193180, kDayMs);
+    return now_ms + (at - day_ms);
+}
+
+Observed Observe(int64_t until_ms, bool on_change) {
+    State& s = Current();
+    int index = MySlotIndex(s);
+    LockGuard lock(s);
+    Slot& me = s.scheduler.slots[index];
+    me.observer = 1;
+    me.mode = SlotMode::Waiting;
+    me.wake_at_ms = until_ms;
+    me.wake_on_input = 0;
+    me.wake_on_change = on_change ? 1 : 0;
+    me.video_seen = s.video.generation;
+    me.status_seen = s.scheduler.status_seq;
+    me.stalled = 0;
+    Sleep(lock, s, me);
+    if (me.stalled)
+        return Observed::Stalled;
+    return NowMs(s) >= until_ms ? Observed::Reached : Observed::Changed;
+}
+
+int64_t MachineMilliseconds() {
+    return NowMs(Current());
+}
+
+void SetStartCommandEnded(int status) {
+    State& s = Current();
+    LockGuard lock(s);
+    s.host.command_ended = 1;
+    s.host.command_status = status;
+    ++s.scheduler.status_seq;
+    if (!s.virtual_time)
+        WakeInputWaiters(s);
+}
+
+bool StartCommandEnded(int* status) {
+    State& s = Current();
+    LockGuard lock(s);
+    if (status)
+        *status = s.host.command_status;
+    return s.host.command_ended != 0;
+}
+
+void KillPrograms() {
+    State& s = Current();
+    LockGuard lock(s);
+    for (const Slot& slot : s.scheduler.slots)
+        if (slot.mode != SlotMode::Free && slot.pid > 0 && slot.pid != getpid())
+            kill(slot.pid, SIGKILL);
+}
+
+uint32_t WaitDisplayChange(uint32_t seen, int timeout_ms) {
+    State& s = Current();
+    HostState& h = s.host;
+    __atomic_store_n(&h.display_waiting, 1, __ATOMIC_SEQ_CST);
+    uint32_t word = __atomic_load_n(&h.display_futex, __ATOMIC_SEQ_CST);
+    uint32_t now = __atomic_load_n(&s.video.generation, __ATOMIC_SEQ_CST);
+    if (now == seen)
+        FutexWait(&h.display_futex, word, int64_t{timeout_ms} * 1000000);
+    __atomic_store_n(&h.display_waiting, 0, __ATOMIC_SEQ_CST);
+    return __atomic_load_n(&s.video.generation, __ATOMIC_SEQ_CST);
+}
+
+void DisplayChanged() {
+    State& s = Current();
+    __atomic_add_fetch(&s.video.generation, 1, __ATOMIC_SEQ_CST);
+    if (__atomic_load_n(&s.host.display_waiting, __ATOMIC_SEQ_CST) &&
+        __atomic_exchange_n(&s.host.display_waiting, 0, __ATOMIC_SEQ_CST))
+        FutexWake(&s.host.display_futex);
+}
+
+} // namespace machine

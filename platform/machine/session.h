@@ -1,0 +1,73 @@
+#pragma once
+// The host's side of the machine: starting a session, the threads that take
+// part in its time, delivering input as it happens, and watching the machine
+// from a script. Programs never need these calls.
+//
+// Machine time (virtual time). Every thread that runs machine code has a
+// participant slot; a program process gets one when it attaches. Time stands
+// still while any participant runs, and when all of them wait (idle polls,
+// delay, a blocking key read, a parent waiting for its child) it jumps to the
+// earliest moment one of them wants: its deadline, the next BIOS tick for an
+// idle poll, or the next queued input. The observer (the script runner) is
+// woken only when no program is due, so it always sees the machine at rest.
+// In real time the same waits sleep on the participant's futex instead.
+
+#include "platform/machine/machine.h"
+
+#include <cstdint>
+
+namespace machine {
+
+// A fresh machine, like StartInProcess, in which the calling thread takes no
+// part in machine time until it joins.
+void StartSession(const Options& options);
+
+// A participant slot for a thread about to be started, counted as running
+// from now on, so that time cannot pass before the thread gets going. The
+// thread calls JoinAsParticipant with it and LeaveParticipant at its end.
+int ReserveParticipant();
+void JoinAsParticipant(int slot);
+void LeaveParticipant();
+
+// The calling thread becomes the session's observer.
+void JoinAsObserver();
+
+enum class Observed { Reached, Changed, Stalled };
+// As the observer: waits until every program waits and machine time has
+// reached until_ms (Reached), or, with on_change, until the display or the
+// start command's state changed (Changed). Stalled: every program waits for
+// input that nothing will ever give, and no time limit is near.
+Observed Observe(int64_t until_ms, bool on_change);
+
+// Machine milliseconds since the session started.
+int64_t MachineMilliseconds();
+// Where the next queued script line starts: the end of the queued input.
+int64_t ScriptEndMilliseconds();
+
+// Input that happens now (the window): applied at once and waking the
+// programs that wait for input.
+void PostKey(uint16_t word); // scan << 8 | ascii, as the BIOS buffers it
+void PostShiftFlags(uint16_t flags);
+void PostMousePosition(int x, int y); // driver coordinates, clamped to the screen
+// Relative motion in mickeys, turned into pixels by the driver's mickey ratio.
+void PostMouseMotion(int dx_mickeys, int dy_mickeys);
+void PostMouseButtons(int buttons);
+// CLOCK_MONOTONIC nanoseconds of the last delivered input.
+int64_t InputDeliveredNs();
+
+// The start command's end, for wait-exit and the host.
+void SetStartCommandEnded(int status);
+bool StartCommandEnded(int* status = nullptr);
+
+// For the display thread: blocks until the display generation differs from
+// `seen` or timeout_ms passed, and returns the generation.
+uint32_t WaitDisplayChange(uint32_t seen, int timeout_ms);
+
+// Ends every program of the session (not the calling process).
+void KillPrograms();
+
+// The shift flags' bits, as bioskey(2) gives them.
+inline constexpr uint16_t kShiftRight = 1, kShiftLeft = 2, kCtrl = 4, kAlt = 8, kScrollLock = 16,
+                          kNumLock = 32, kCapsLock = 64, kInsert = 128;
+
+} // namespace machine

@@ -1,0 +1,52 @@
+// A small program for the machine's tests, run as a child process. Each
+// argument is one step: print:TEXT, key (read one key and print it), delay:MS,
+// ticks (print the tick count), cd:DIR (set C:'s current directory), pixel
+// (set pixel 0,0 of page 0 to 7), crash (abort), exit:N, poll:N (idle-poll N times),
+// cwd (print the host working directory).
+
+#include "platform/machine/drives.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/state.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string step = argv[i];
+        std::string arg = step.substr(step.find(':') + 1);
+        if (step.rfind("print:", 0) == 0) {
+            std::printf("%s\n", arg.c_str());
+        } else if (step == "key") {
+            int c = machine::getch();
+            std::printf("key %d", c);
+            if (c == 0)
+                std::printf(" %d", machine::getch());
+            std::printf("\n");
+        } else if (step.rfind("delay:", 0) == 0) {
+            machine::delay(static_cast<unsigned>(std::atoi(arg.c_str())));
+        } else if (step == "ticks") {
+            std::printf("ticks %u\n", machine::BiosTicks());
+        } else if (step.rfind("cd:", 0) == 0) {
+            machine::SetCurrentDirectory(2, arg);
+        } else if (step == "pixel") {
+            machine::VideoMemory().pixels[0][0] = 7;
+            machine::VideoChanged();
+        } else if (step == "crash") {
+            std::fflush(stdout);
+            std::abort();
+        } else if (step.rfind("exit:", 0) == 0) {
+            return std::atoi(arg.c_str());
+        } else if (step == "cwd") {
+            char here[4096];
+            std::printf("%s\n", getcwd(here, sizeof here) ? here : "?");
+        } else if (step.rfind("poll:", 0) == 0) {
+            for (int n = std::atoi(arg.c_str()); n > 0; --n)
+                machine::MouseRead();
+        }
+    }
+    return 0;
+}
