@@ -258,4 +258,42 @@ TEST(DiskData, EveryDataFileRoundTripsThroughItsSource) {
     EXPECT_GT(checked, 0);
 }
 
+// Groups and items name their icons, items and sub-groups; all of them must
+// be on the disk for the first desktop to show whole.
+TEST(DiskData, GroupsAndItemsNameFilesOfTheDisk) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(DiskDirectory())) {
+        names.push_back(entry.path().filename().string());
+    }
+    auto on_disk = [&](std::string word) {
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return std::find(names.begin(), names.end(), word) != names.end();
+    };
+    for (const std::string& name : names) {
+        bool group = name.ends_with(".GRP"), item = name.ends_with(".PGM");
+        if (!group && !item) {
+            continue;
+        }
+        std::vector<uint8_t> bytes = DiskFile(name);
+        std::string text(bytes.begin(), bytes.end());
+        size_t line_start = 0;
+        for (int line = 1; line_start < text.size(); ++line) {
+            size_t end = text.find("\r\n", line_start);
+            std::string row = text.substr(line_start, end - line_start);
+            line_start = end == std::string::npos ? text.size() : end + 2;
+            std::string word = row.substr(0, row.find(' '));
+            std::string upper = word;
+            for (char& c : upper) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            bool names_file =
+                upper.ends_with(".ICN") || upper.ends_with(".PGM") || upper.ends_with(".GRP");
+            if ((group && names_file) || (item && line == 2)) {
+                EXPECT_TRUE(on_disk(word)) << name << " line " << line << " names " << word;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/formats/formats.h"
 
+#include "tools/formats/group_files.h"
 #include "tools/formats/image_files.h"
 #include "tools/formats/menu_file.h"
 #include "tools/formats/palette_file.h"
@@ -67,27 +68,10 @@ constexpr Format kFormats[] = {
      DecompileWith<Picture, ReadPictureBytes, PictureSource>},
     {"settings", "desktop settings (KARVEL.INI)", CompileSettings, DecompileSettings},
     {"clock-settings", "clock saver settings (DRIFTER.INI)", CompileClock, DecompileClock},
-    {"text", "text file with CR LF line ends (.GRP, .PGM, .DOC, .BAT)", CompileText, DecompileText},
+    {"group", "group file (.GRP)", CompileGroup, DecompileGroup},
+    {"item", "program item file (.PGM)", CompileItem, DecompileItem},
+    {"text", "text file with CR LF line ends (.DOC, .BAT, ...)", CompileText, DecompileText},
 };
-
-bool IsUpperDosName(std::string_view name) {
-    size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3 ||
-        ext.find('.') != std::string_view::npos) {
-        return false;
-    }
-    for (char c : name) {
-        bool ok = c == '.' || c == '-' || c == '_' || c == '!' ||
-                  std::isdigit(static_cast<unsigned char>(c)) ||
-                  std::isupper(static_cast<unsigned char>(c));
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -113,7 +97,7 @@ Result<std::vector<std::string>> ParseInstallTable(std::string_view text, std::s
     std::vector<std::string> names;
     for (const SourceLine& line : *lines.value) {
         const std::string& name = line.tokens[0].text;
-        if (line.tokens.size() != 1 || !IsUpperDosName(name)) {
+        if (line.tokens.size() != 1 || !IsDosName(name, true)) {
             return TableResult::Fail(
                 SourceError(file, line.number, "expected one upper-case 8.3 file name"));
         }

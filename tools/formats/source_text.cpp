@@ -211,6 +211,40 @@ std::string CheckIndexComment(const SourceLine& line, long index, std::string_vi
                            std::string(what) + " has index " + std::to_string(index));
 }
 
+bool IsDosName(std::string_view name, bool upper_only) {
+    size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3 ||
+        ext.find('.') != std::string_view::npos) {
+        return false;
+    }
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        bool ok = c == '.' || c == '-' || c == '_' || c == '!' || std::isdigit(u) ||
+                  std::isupper(u) || (!upper_only && std::islower(u));
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Result<std::vector<std::string_view>> SplitLines(std::string_view text, std::string_view file) {
+    std::vector<std::string_view> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            return Result<std::vector<std::string_view>>::Fail(SourceError(
+                file, static_cast<int>(lines.size() + 1), "the last line has no line end"));
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return Result<std::vector<std::string_view>>::Ok(std::move(lines));
+}
+
 std::string_view ColourName(int index) {
     if (index < 0 || index >= 16) {
         return {};

@@ -51,6 +51,14 @@ long CommentIndex(const SourceLine& line);
 std::string CheckIndexComment(const SourceLine& line, long index, std::string_view file,
                               std::string_view what);
 
+// A plain DOS file name: one to eight characters, optionally a dot and up to
+// three more, of letters, digits, "-", "_" and "!". `upper_only` refuses
+// lower-case letters.
+bool IsDosName(std::string_view name, bool upper_only = false);
+
+// The lines of a text, each of which must end with a line feed.
+Result<std::vector<std::string_view>> SplitLines(std::string_view text, std::string_view file);
+
 // Palette index names, in index order ("black" ... "white").
 std::string_view ColourName(int index);
 // A colour given by name (any case) or by its number 0 to 15; -1 otherwise.

@@ -69,23 +69,6 @@ bool IsNumber(std::string_view word, long low, long high) {
     return ParseInteger(word, low, high, &v) && std::to_string(v) == word;
 }
 
-bool IsDosName(std::string_view name) {
-    size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3 ||
-        ext.find('.') != std::string_view::npos) {
-        return false;
-    }
-    for (char c : name) {
-        if (c != '.' && !std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' &&
-            c != '!') {
-            return false;
-        }
-    }
-    return true;
-}
-
 // What is wrong with `line` under `rule`; empty when it matches.
 std::string CheckRule(std::string_view line, const Rule& rule) {
     if (rule.value == Value::none) {
@@ -198,17 +181,11 @@ Result<std::string> DecompileText(std::span<const uint8_t> bytes, std::string_vi
 }
 
 std::string CheckSettingsLayout(std::string_view text, std::string_view file) {
-    std::vector<std::string_view> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) {
-            return SourceError(file, static_cast<int>(lines.size() + 1),
-                               "the last line has no line end");
-        }
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 1;
+    auto split = SplitLines(text, file);
+    if (!split) {
+        return split.error;
     }
+    const std::vector<std::string_view>& lines = *split.value;
     size_t n = 0;
     auto at = [&](size_t i) { return i < lines.size() ? lines[i] : std::string_view("\x01"); };
     auto fail = [&](size_t i, std::string_view what) {
@@ -266,27 +243,31 @@ std::string CheckSettingsLayout(std::string_view text, std::string_view file) {
     return {};
 }
 
-Result<std::vector<uint8_t>> CompileSettings(std::string_view text, std::string_view file) {
+Result<std::vector<uint8_t>> CompileLaidOutText(LayoutCheck check, std::string_view text,
+                                                std::string_view file) {
     if (text.find('\r') != std::string_view::npos) {
         return BytesResult::Fail(SourceError(file, 1, "write the source with plain line feeds"));
     }
-    std::string error = CheckSettingsLayout(text, file);
-    if (!error.empty()) {
-        return BytesResult::Fail(error);
-    }
-    return CompileText(text, file);
+    std::string error = check(text, file);
+    return error.empty() ? CompileText(text, file) : BytesResult::Fail(error);
 }
 
-Result<std::string> DecompileSettings(std::span<const uint8_t> bytes, std::string_view file) {
+Result<std::string> DecompileLaidOutText(LayoutCheck check, std::span<const uint8_t> bytes,
+                                         std::string_view file) {
     auto text = DecompileText(bytes, file);
     if (!text) {
         return text;
     }
-    std::string error = CheckSettingsLayout(*text.value, file);
-    if (!error.empty()) {
-        return TextResult::Fail(error);
-    }
-    return text;
+    std::string error = check(*text.value, file);
+    return error.empty() ? text : TextResult::Fail(error);
+}
+
+Result<std::vector<uint8_t>> CompileSettings(std::string_view text, std::string_view file) {
+    return CompileLaidOutText(CheckSettingsLayout, text, file);
+}
+
+Result<std::string> DecompileSettings(std::span<const uint8_t> bytes, std::string_view file) {
+    return DecompileLaidOutText(CheckSettingsLayout, bytes, file);
 }
 
 } // namespace formats
