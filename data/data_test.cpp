@@ -3,7 +3,9 @@
 // keyboard keys on the right buttons, legible colour schemes.
 
 #include "tools/formats/formats.h"
+#include "tools/formats/image_files.h"
 #include "tools/formats/menu_file.h"
+#include "tools/formats/palette_file.h"
 #include "tools/formats/window_file.h"
 #include "tools/formats/word_files.h"
 
@@ -43,6 +45,7 @@ WindowFile DiskWindow(const std::string& name) {
 
 constexpr int kButton = 0, kField = 2, kList = 3, kVScroll = 4, kLabel = 8, kGroupBox = 9;
 constexpr int kPassive = -1; // a label or a group box
+constexpr int kAny = -2;
 constexpr uint8_t kEnter = 13, kEsc = 27;
 
 struct Expected {
@@ -89,6 +92,9 @@ TEST(DiskData, StandardWindowsHoldTheControlsAtTheirIndices) {
         ASSERT_GE(w.controls.size(), expected.size()) << name;
         for (size_t i = 0; i < expected.size(); ++i) {
             const ControlRecord& c = w.controls[i];
+            if (expected[i].type == kAny) {
+                continue;
+            }
             if (expected[i].type == kPassive) {
                 EXPECT_TRUE(c.type == kLabel || c.type == kGroupBox) << name << " control " << i;
             } else {
@@ -294,6 +300,21 @@ TEST(DiskData, GroupsAndItemsNameFilesOfTheDisk) {
             }
         }
     }
+}
+
+// The welcome picture is drawn at (25, 28) from the welcome window's corner
+// and must lie inside its frame.
+TEST(DiskData, WelcomePictureFitsItsWindow) {
+    WindowFile w = DiskWindow("KARVEL.WIN");
+    auto picture = formats::ReadPictureBytes(DiskFile("ARVEL.TCI"), "ARVEL.TCI");
+    ASSERT_TRUE(picture) << picture.error;
+    EXPECT_LE(w.x1 + 25 + picture.value->width - 1, w.x2 - 3);
+    EXPECT_LE(w.y1 + 28 + picture.value->height - 1, w.y2 - 3);
+    auto palette = formats::ReadPaletteBytes(DiskFile("SEAARVEL.PAL"), "SEAARVEL.PAL");
+    ASSERT_TRUE(palette) << palette.error;
+    // Entries 0 and 15 keep the file's levels for the rest of the installation.
+    EXPECT_EQ(palette.value->levels[0], (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(palette.value->levels[15], (std::array<int, 3>{63, 63, 63}));
 }
 
 } // namespace
