@@ -34,17 +34,12 @@ Point OnFace(const ClockProgram& c, double angle, double factor, float ry) {
             Pixel(c.motion.CentreY + std::sin(angle) * factor * ry)};
 }
 
-void SetTextStyle(ClockProgram& c) {
+void SetTextStyle(const ClockProgram& c) {
     int size = static_cast<int>(c.settings.ClockSize / 18);
-    if (c.small_font) {
-        gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, size);
-        if (!c.font_checked)
-            c.small_font = gfx::graphresult() == gfx::grOk;
-        c.font_checked = true;
-    }
+    gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, size);
     // Without the font file the text is drawn in the 8x8 font, about as tall
     // as the stroked font would have been.
-    if (!c.small_font)
+    if (gfx::graphresult() != gfx::grOk)
         gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, size / 3 > 1 ? size / 3 : 1);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::CENTER_TEXT);
 }

@@ -5,7 +5,7 @@
 #include "clock/drifter.h"
 
 #include "platform/dos/dos.h"
-#include "platform/graphics/egavga_driver.h"
+#include "platform/graphics/builtin_driver.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/screen.h"
@@ -133,7 +133,7 @@ void ClockAspectApply() {
 
 bool ClockGraphicsOpen() {
     ClockProgram& c = Clock();
-    gfx::registerbgidriver(gfx::EgaVgaDriver());
+    gfx::registerbgidriver(gfx::kBuiltinDriver);
     int driver = gfx::DETECT, mode = 0;
     gfx::detectgraph(&driver, &mode);
     if (driver != gfx::VGA && driver != gfx::EGA) {

@@ -20,9 +20,6 @@ struct ClockProgram {
     TimeOfDay last_frame;    // second 0, so the first frame comes at the next second
     std::string day_text = "MON 12";
     int start_shift_flags = 0; // BIOS shift state at start
-    // The stroked small font is looked for once; without it text is 8x8.
-    bool font_checked = false;
-    bool small_font = true;
 };
 ClockProgram& Clock();
 void ClockReset();

@@ -2,9 +2,13 @@
 // virtual time: command line, ending conditions, keys and drifter.ini.
 
 #include "clock/drifter.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics.h"
 #include "platform/machine/testing.h"
+#include "toolkit/screen.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,11 +28,6 @@ std::string ConsoleText() {
     return text;
 }
 
-int Run(std::vector<const char*> args) {
-    args.insert(args.begin(), "DRIFTER");
-    return DrifterMain(static_cast<int>(args.size()), args.data());
-}
-
 std::string Bytes(std::initializer_list<int> values) {
     std::string s;
     for (int v : values)
@@ -36,45 +35,74 @@ std::string Bytes(std::initializer_list<int> values) {
     return s;
 }
 
+// Each run is a fresh process on a fresh machine with drive C: current.
 struct Saver : ::testing::Test {
-    machine::TestMachine m;
-    void SetUp() override { m.CopyFromDisk({"LITT.CHR"}); }
+    std::unique_ptr<machine::TestMachine> m;
+
+    void SetUp() override { Start(); }
+    void Start(const machine::Options& options = {}) {
+        m.reset();
+        m = std::make_unique<machine::TestMachine>(options);
+        m->CopyFromDisk({"LITT.CHR"});
+    }
     void Script(std::string_view lines) { ASSERT_TRUE(machine::Script(lines)); }
-    bool Exists(const char* name) { return !m.ReadFile(name).empty(); }
+    int RunDrifter(std::vector<const char*> args = {}) {
+        gfx::ResetLibrary();
+        toolkit::ScreenReset();
+        args.insert(args.begin(), "DRIFTER");
+        return DrifterMain(static_cast<int>(args.size()), args.data());
+    }
+    std::string Ini() const { return m->ReadFile("DRIFTER.INI"); }
 };
+
+TEST_F(Saver, HelpTextExactlyOnStandardOutput) {
+    int token = dos::RedirectStandardOutput("C:\\HELP.TXT", false);
+    ASSERT_GE(token, 0);
+    EXPECT_EQ(RunDrifter({"?"}), 0);
+    dos::RestoreStandardOutput(token);
+    const std::string key = "       [";
+    const std::string want =
+        "\r\n" + std::string(77, '=') + " \r\nDRIFTER: A Screen Saver\r\n" + std::string(77, '-') +
+        "\r\n\r\n   - Enter DRIFTER with no parameters to run program.\r\n\r\n"
+        "   - Use control keys below to change clock settings.  The settings will be\r\n"
+        "     saved when the program quits normally, and will be retrieved for every\r\n"
+        "     future clock session.\r\n\r\n" +
+        key + "UP ARROW] and [DOWN ARROW] . . . . . Clock size \r\n" + key +
+        "PAGE UP] and [PAGE DOWN] . . . . . . Movement distance \r\n" + key +
+        "HOME]  . . . . . . . . . . . . . . . Fast clock re-plot \r\n" + key +
+        "END] . . . . . . . . . . . . . . . . Slow clock re-plot (every second)\r\n" + key +
+        "LEFT ARROW] and [RIGHT ARROW]  . . . Change color scheme \r\n" + key +
+        "F1] and [F2] . . . . . . . . . . . . Change aspect ratio \r\n" + key +
+        "F10] . . . . . . . . . . . . . . . . Toggle ON/OFF for Gray Monitors \r\n\r\n\r\n"
+        "   - Hit any other key, hit a mouse button or move the mouse to terminate.\r\n";
+    EXPECT_EQ(m->ReadFile("HELP.TXT"), want);
+}
 
 TEST_F(Saver, HelpTextForAnyOtherParameter) {
     for (const char* parameter : {"?", "/x", "/ss", "-s"}) {
         SCOPED_TRACE(parameter);
         machine::ConsoleClear();
-        EXPECT_EQ(Run({parameter}), 0);
-        std::string text = ConsoleText();
-        EXPECT_NE(text.find("DRIFTER: A Screen Saver"), std::string::npos) << text;
-        EXPECT_NE(text.find("       [F10] . . . . . . . . . . . . . . . . Toggle ON/OFF for Gray "
-                            "Monitors"),
-                  std::string::npos);
-        EXPECT_NE(text.find("   - Hit any other key, hit a mouse button or move the mouse to "
-                            "terminate."),
-                  std::string::npos);
+        EXPECT_EQ(RunDrifter({parameter}), 0);
+        EXPECT_NE(ConsoleText().find("DRIFTER: A Screen Saver"), std::string::npos);
         EXPECT_EQ(machine::VideoMemory().graphics, 0);
     }
-    EXPECT_FALSE(Exists("DRIFTER.INI"));
+    EXPECT_TRUE(Ini().empty()) << "the help ends before any settings are touched";
 }
 
 TEST_F(Saver, SlashSInEitherCaseOrNothingRunsUntilAKey) {
     for (std::vector<const char*> args : {std::vector<const char*>{}, {"/s"}, {"/S", "extra"}}) {
         Script("wait 3000\nkey a");
         uint64_t start_ms = machine::ProcessMilliseconds();
-        EXPECT_EQ(Run(args), 0);
+        EXPECT_EQ(RunDrifter(args), 0);
         EXPECT_GE(machine::ProcessMilliseconds() - start_ms, 3000u);
         EXPECT_EQ(machine::VideoMemory().graphics, 0) << "back in text mode";
-        EXPECT_EQ(m.ReadFile("DRIFTER.INI").size(), 12u);
+        EXPECT_EQ(Ini().size(), 12u);
     }
 }
 
 TEST_F(Saver, RunsIndefinitelyWithoutInput) {
     Script("wait 600000\nkey ESC");
-    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(RunDrifter(), 0);
     EXPECT_GE(machine::ProcessMilliseconds(), 600000u);
 }
 
@@ -83,15 +111,15 @@ TEST_F(Saver, KeysChangeTheSettingsThatTheEndWrites) {
     // the clock does not reach an edge in that time.
     Script("key UP\nkey UP\nkey PGUP\nkey HOME\nkey F10\nkey F2\nkey RIGHT\nkey RIGHT\n"
            "wait 500\nkey x");
-    EXPECT_EQ(Run({}), 0);
-    EXPECT_EQ(m.ReadFile("DRIFTER.INI"), Bytes({1, 0, 2, 0, 70, 0, 3, 0, 0xDB, 0x01, 1, 0}));
+    EXPECT_EQ(RunDrifter(), 0);
+    EXPECT_EQ(Ini(), Bytes({1, 0, 2, 0, 70, 0, 3, 0, 0xDB, 0x01, 1, 0}));
 }
 
 TEST_F(Saver, ReadsItsSettingsAtStart) {
-    m.WriteFile("DRIFTER.INI", Bytes({0, 0, 4, 0, 100, 0, 3, 0, 0xE0, 0x01, 0, 0}));
+    m->WriteFile("DRIFTER.INI", Bytes({0, 0, 4, 0, 100, 0, 3, 0, 0xE0, 0x01, 0, 0}));
     Script("key DOWN\nkey ESC");
-    EXPECT_EQ(Run({}), 0);
-    EXPECT_EQ(m.ReadFile("DRIFTER.INI"), Bytes({0, 0, 4, 0, 95, 0, 3, 0, 0xE0, 0x01, 0, 0}));
+    EXPECT_EQ(RunDrifter(), 0);
+    EXPECT_EQ(Ini(), Bytes({0, 0, 4, 0, 95, 0, 3, 0, 0xE0, 0x01, 0, 0}));
 }
 
 TEST_F(Saver, EndsOnEveryTouch) {
@@ -107,14 +135,14 @@ TEST_F(Saver, EndsOnEveryTouch) {
     };
     for (const char* script : scripts) {
         SCOPED_TRACE(script);
-        machine::TestMachine fresh;
+        Start();
         Script(script);
         uint64_t start_ms = machine::ProcessMilliseconds();
-        EXPECT_EQ(Run({}), 0);
+        EXPECT_EQ(RunDrifter(), 0);
         uint64_t ran_ms = machine::ProcessMilliseconds() - start_ms;
         EXPECT_GE(ran_ms, 2000u);
         EXPECT_LT(ran_ms, 3000u);
-        EXPECT_EQ(fresh.ReadFile("DRIFTER.INI").size(), 12u) << "written at every end";
+        EXPECT_EQ(Ini().size(), 12u) << "written at every end";
     }
 }
 
@@ -123,32 +151,32 @@ TEST_F(Saver, ShiftHeldAtStartDoesNotEndIt) {
     machine::delay(10);
     Script("wait 3000\nkey ESC");
     uint64_t start_ms = machine::ProcessMilliseconds();
-    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(RunDrifter(), 0);
     EXPECT_GE(machine::ProcessMilliseconds() - start_ms, 3000u);
 }
 
 TEST_F(Saver, WithoutAMouseOnlyTheKeyboardEndsIt) {
-    machine::TestMachine no_mouse({.mouse_present = false});
+    Start({.mouse_present = false});
     Script("wait 5000\nkey ESC");
-    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(RunDrifter(), 0);
     EXPECT_GE(machine::ProcessMilliseconds(), 5000u);
 }
 
 TEST_F(Saver, NoAdapterGivesItsMessageAndTouchesNothing) {
-    machine::TestMachine none({.adapter = machine::Adapter::None});
-    none.WriteFile("DRIFTER.INI", Bytes({1, 0, 4, 0, 100, 0, 3, 0, 0xE0, 0x01, 0, 0}));
-    EXPECT_EQ(Run({}), 0);
+    Start({.adapter = machine::Adapter::None});
+    m->WriteFile("DRIFTER.INI", Bytes({1, 0, 4, 0, 100, 0, 3, 0, 0xE0, 0x01, 0, 0}));
+    EXPECT_EQ(RunDrifter(), 0);
     EXPECT_NE(
         ConsoleText().find("CLOCK:  Requires EGA or VGA graphics adapter and monitor to run."),
         std::string::npos);
-    EXPECT_EQ(none.ReadFile("DRIFTER.INI"), Bytes({1, 0, 4, 0, 100, 0, 3, 0, 0xE0, 0x01, 0, 0}));
+    EXPECT_EQ(Ini(), Bytes({1, 0, 4, 0, 100, 0, 3, 0, 0xE0, 0x01, 0, 0}));
 }
 
 TEST_F(Saver, EgaAdapterRunsToo) {
-    machine::TestMachine ega({.adapter = machine::Adapter::Ega});
+    Start({.adapter = machine::Adapter::Ega});
     Script("wait 2000\nkey ESC");
-    EXPECT_EQ(Run({}), 0);
-    EXPECT_EQ(ega.ReadFile("DRIFTER.INI").size(), 12u);
+    EXPECT_EQ(RunDrifter(), 0);
+    EXPECT_EQ(Ini().size(), 12u);
 }
 
 } // namespace
