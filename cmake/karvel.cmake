@@ -29,16 +29,27 @@ function(karvel_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The tests' environment, set by ctest for every test it runs. (An ENVIRONMENT
+# property of several variables does not survive gtest_discover_tests: its
+# list separators split the value, and only the first variable arrived.)
+set(KARVEL_TEST_ENVIRONMENT ${CMAKE_BINARY_DIR}/karvel_test_environment.cmake)
+file(WRITE ${KARVEL_TEST_ENVIRONMENT}
+    "set(ENV{KARVEL_BUILD_DIR} [==[${CMAKE_BINARY_DIR}]==])\n"
+    "set(ENV{KARVEL_SOURCE_DIR} [==[${PROJECT_SOURCE_DIR}]==])\n"
+    "set(ENV{KARVEL_DISK_DIR} [==[${KARVEL_DISK_DIR}]==])\n")
+
 function(karvel_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+    if(NOT KARVEL_TEST_ENVIRONMENT IN_LIST includes)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${KARVEL_TEST_ENVIRONMENT})
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT
-            "KARVEL_BUILD_DIR=${CMAKE_BINARY_DIR};KARVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KARVEL_DISK_DIR=${KARVEL_DISK_DIR}")
+        DISCOVERY_TIMEOUT 60)
 endfunction()
 
 function(karvel_program name)
