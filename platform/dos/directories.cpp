@@ -130,6 +130,13 @@ bool exists(std::string_view path) {
     return parsed && ResolveExisting(*parsed).has_value();
 }
 
+std::optional<std::string> FullPath(std::string_view path) {
+    std::optional<DosPath> parsed = ParsePath(path, true);
+    if (!parsed)
+        return std::nullopt;
+    return DosPathText(*parsed);
+}
+
 std::optional<std::string> HostPath(std::string_view path) {
     std::optional<DosPath> parsed = ParsePath(path);
     if (!parsed)

@@ -51,6 +51,10 @@ TEST(Directories, EachDriveKeepsItsCurrentDirectory) {
     ASSERT_EQ(dos::chdir(".."), 0);
     EXPECT_EQ(dos::getcwd(), "C:\\");
     EXPECT_EQ(dos::chdir(".."), -1);
+    ASSERT_EQ(dos::chdir("karvel"), 0);
+    EXPECT_EQ(dos::FullPath("..\\new\\./x.txt"), "C:\\NEW\\X.TXT");
+    EXPECT_EQ(dos::FullPath("d:*.exe"), "D:\\GAMES\\*.EXE");
+    EXPECT_EQ(dos::FullPath("\\..\\x"), std::nullopt);
 }
 
 TEST(Directories, MakeRemoveDeleteRename) {

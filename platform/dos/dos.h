@@ -99,6 +99,10 @@ int rmdir(std::string_view path);
 int unlink(std::string_view path);
 int rename(std::string_view from, std::string_view to);
 bool exists(std::string_view path);
+// The full DOS form of a path ("C:\\KARVEL\\X.TXT"), with the current drive
+// and directory applied and "." and ".." resolved, whether or not it exists;
+// nothing for a path that is not valid. Wildcards are kept in the last part.
+std::optional<std::string> FullPath(std::string_view path);
 // The host path a DOS path resolves to (existing entries matched regardless of
 // case), or nothing when the drive is not mapped. Platform code only.
 std::optional<std::string> HostPath(std::string_view path);

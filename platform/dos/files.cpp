@@ -329,11 +329,18 @@ size_t fread(void* buffer, size_t size, size_t count, File* f) {
         return 0;
     auto* bytes = static_cast<unsigned char*>(buffer);
     size_t total = size * count, got = 0;
-    for (; got < total; ++got) {
-        int c = fgetc(f);
+    while (got < total) {
+        if (!f->text && f->pushed.empty() && f->in_pos < f->in.size()) {
+            size_t n = std::min(total - got, f->in.size() - f->in_pos);
+            std::memcpy(bytes + got, f->in.data() + f->in_pos, n);
+            f->in_pos += n;
+            got += n;
+            continue;
+        }
+        int c = fgetc(f); // refills the buffer
         if (c == EOF_)
             break;
-        bytes[got] = static_cast<unsigned char>(c);
+        bytes[got++] = static_cast<unsigned char>(c);
     }
     return got / size;
 }
@@ -342,6 +349,14 @@ size_t fwrite(const void* buffer, size_t size, size_t count, File* f) {
     if (!f || !f->can_write || size == 0)
         return 0;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
+    if (!f->text) {
+        if (!f->in.empty())
+            DropReadAhead(*f);
+        f->out.append(reinterpret_cast<const char*>(bytes), size * count);
+        if (f->out.size() >= kBufferBytes)
+            Flush(*f);
+        return f->failed ? 0 : count;
+    }
     for (size_t i = 0; i < size * count; ++i)
         if (fputc(bytes[i], f) == EOF_)
             return i / size;

@@ -53,6 +53,21 @@ TEST(Files, TextModeWritesCrLfAndReadsItBack) {
     EXPECT_EQ(ReadAll("CR.TXT", "r"), "a\rb\r");
 }
 
+TEST(Files, UntranslatedBlocksRoundTrip) {
+    machine::TestMachine m;
+    std::string bytes;
+    for (int i = 0; i < 10000; ++i)
+        bytes += static_cast<char>(i * 7 % 256);
+    Write("BLOCK.BIN", "wb", bytes);
+    EXPECT_EQ(m.ReadFile("BLOCK.BIN"), bytes);
+    dos::File* f = dos::fopen("BLOCK.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string back(bytes.size() + 10, '\0');
+    EXPECT_EQ(dos::fread(back.data(), 3000, 4, f), 3u); // three whole blocks and a part
+    EXPECT_EQ(back.substr(0, bytes.size()), bytes);
+    dos::fclose(f);
+}
+
 TEST(Files, CrLfSplitAcrossTheReadBufferIsOneLineEnd) {
     machine::TestMachine m;
     for (size_t before : {4094u, 4095u, 4096u}) {
