@@ -1,0 +1,144 @@
+// The batch language: a batch text and the files present, run in the
+// permanent shell (or a secondary one), against the screen it leaves.
+
+#include "platform/command/test_support.h"
+
+namespace {
+using command_test::Fixture;
+using command_test::Screen;
+
+struct BatchCase {
+    const char* name;
+    const char* batch; // T.BAT in C:\, DOS line ends added
+    const char* line;  // what the shell runs
+    const char* screen;
+    const char* keys = "";
+    bool secondary = false;
+};
+
+const BatchCase kCases[] = {
+    {"echo forms",
+     "@ECHO OFF \nECHO Hello\nECHO.\nECHO    three blanks, one eaten\nECHO\nECHO ON\nECHO x\n", "T",
+     "Hello\n\n   three blanks, one eaten\nECHO is off\nC:\\>ECHO x\nx"},
+    {"echo on shows each line with the prompt", "echo a\n@echo b\n", "T", "C:\\>echo a\na\nb"},
+    {"goto, labels and rem", "@echo off\ngoto Skip\necho no\n:skip\necho yes\nrem > MADE.TXT\n",
+     "T", "yes"},
+    {"a missing label ends the batch", "@echo off\ngoto nowhere\necho no\n", "T",
+     "Label not found: nowhere"},
+    {"parameters and shift", "@echo off\necho %0 %1 %2 %3[%4]\nshift\necho %0 %1\n",
+     "t one two,three", "t one two three[]\none two"},
+    {"variables",
+     "@echo off\nset A=1\nSET PATH = C:\\BIN;%PATH%\necho %a%-%PATH%-%UNDEF%-100%%\nset A=\n"
+     "echo [%A%] 50% off\npath\n",
+     "T", "1-C:\\BIN;--100%\n[] 50 off\nPATH=C:\\BIN;"},
+    {"if forms",
+     "@echo off\nEXIT3\nif errorlevel 3 echo ge3\nif errorlevel 4 echo ge4\n"
+     "if not errorlevel 4 echo lt4\nif exist x.txt echo hasx\nif not exist y.txt echo noy\n"
+     "if \"%1\"==\"\" echo empty\nif a==b echo wrong\nif not a == b echo right\n"
+     "if exist SUB\\NUL echo dir\nif exist NONE\\NUL echo nodir\nif exist *.txt echo some\n"
+     "if errorlevel\n",
+     "T", "ge3\nlt4\nhasx\nnoy\nempty\nright\ndir\nsome\nIF ERRORLEVEL needs a number."},
+    {"call returns, chaining does not",
+     "@echo off\ncall sub\\b one\necho back in t\nc\necho never\n", "T",
+     "in b one\nback in t\nin c"},
+    {"directories and drives",
+     "@echo off\ncd sub\ncd\ncd..\ncd\ncd nowhere\nq:\ncd q:\ncd c:\nCD\\SUB\ncd\n", "T",
+     "C:\\SUB\nC:\\\nNo such directory: nowhere\nDrive Q: does not exist.\n"
+     "Drive Q: does not exist.\nC:\\\nC:\\SUB"},
+    {"redirection",
+     "@echo off\necho one > out.txt\necho two >>out.txt\ntype OUT.TXT\necho three>NUL\n", "T",
+     "one\ntwo"},
+    {"pause waits for a key", "@echo off\npause\necho after\n", "T",
+     "Press any key to continue . . .\nafter", "key x"},
+    {"exit is ignored in the permanent shell", "@echo off\nexit\necho still here\n", "T",
+     "still here"},
+    {"exit ends a secondary shell", "@echo off\necho before\nexit\necho after\n", "T", "before", "",
+     true},
+    {"cls clears the screen", "@echo off\necho gone\ncls\necho kept\n", "T", "kept"},
+    {"an unknown command is reported and the batch goes on",
+     "@echo off\nfrobnicate now\necho next\n", "T", "Unknown command or program: frobnicate\nnext"},
+    {"pipes are refused", "@echo off\ndir | more\necho next\n", "T",
+     "Pipes (|) and input redirection (<) are not supported here.\nnext"},
+    {"a DOS executable is refused and the batch goes on", "@echo off\nDOSPROG\necho next\n", "T",
+     "DOSPROG.EXE is a DOS program; this machine cannot run DOS programs (yet).\nnext"},
+    {"ctrl-z ends a batch file",
+     "@echo off\necho one\n\x1a"
+     "echo two\n",
+     "T", "one"},
+    {"md and rd", "@echo off\nmd new\nmd new\nif exist new\\nul echo made\nrd new\nrd new\n", "T",
+     "Cannot make directory new.\nmade\n"
+     "Cannot remove directory new (missing, not empty, or current)."},
+};
+
+class Batch : public testing::TestWithParam<BatchCase> {};
+
+TEST_P(Batch, Runs) {
+    const BatchCase& c = GetParam();
+    Fixture f;
+    f.File("T.BAT", c.batch);
+    f.File("X.TXT", "x\n");
+    f.File("SUB/B.BAT", "echo in b %1\n");
+    f.File("C.BAT", "echo in c\n");
+    f.Program("EXIT3.EXE", "exit 3\n");
+    f.machine.WriteFile("DOSPROG.EXE", "MZ\x90\x00");
+    if (*c.keys)
+        machine::Script(c.keys);
+    if (c.secondary)
+        command::RunLine(c.line);
+    else
+        command::RunPermanentShell(c.line);
+    EXPECT_EQ(Screen(), c.screen);
+    EXPECT_FALSE(std::filesystem::exists(f.machine.HostPath("MADE.TXT")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Interpreter, Batch, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<BatchCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(Interpreter, RedirectedOutputReachesTheFileByteForByte) {
+    Fixture f;
+    f.File("T.BAT", "@echo off\necho one > out.txt\necho two >>out.txt\necho three>NUL\n");
+    command::RunPermanentShell("T");
+    EXPECT_EQ(f.machine.ReadFile("OUT.TXT"), "one \r\ntwo \r\n");
+    command::RunLine("echo plain %PATH% > OUT.TXT");
+    EXPECT_EQ(f.machine.ReadFile("OUT.TXT"), "plain %PATH% \r\n"); // no expansion on a line
+    EXPECT_EQ(Screen(), "");
+}
+
+TEST(Interpreter, SecondaryShellsWorkOnACopyOfTheEnvironment) {
+    Fixture f;
+    f.File("SHOW.BAT", "@echo [%X%]\n");
+    command::RunLine("SET X=secondary");
+    command::RunPermanentShell("SHOW");
+    command::RunPermanentShell("SET X=permanent");
+    command::RunPermanentShell("SHOW");
+    command::RunLine("SET X=again");
+    command::RunPermanentShell("SHOW");
+    EXPECT_EQ(Screen(), "[]\n[permanent]\n[permanent]");
+}
+
+TEST(Interpreter, DriveChangesKeepEachDrivesDirectory) {
+    Fixture f;
+    f.machine.WriteFile("d/games/x.txt", "x");
+    machine::MapDrive(3, f.machine.HostPath("d"));
+    f.File("T.BAT", "@echo off\ncd d:\\games\nd:\ncd\nc: \ncd\n");
+    command::RunPermanentShell("T");
+    EXPECT_EQ(Screen(), "D:\\GAMES\nC:\\");
+}
+
+TEST(Interpreter, InteractivePromptReadsLinesUntilExit) {
+    Fixture f;
+    f.File("T.BAT", "@echo in t\nEXIT \necho never\n");
+    machine::Script(
+        "type \"echo hellp\"\nkey BACKSPACE\ntype \"o\"\nkey ENTER\n"
+        "type \"junk\"\nkey ESC\ntype \"cd \\sub\"\nkey ENTER\ntype \"t\"\nkey ENTER\n");
+    f.machine.WriteFile("SUB/T.BAT", "@echo in sub\nexit\n");
+    EXPECT_EQ(command::RunInteractive(), 0);
+    EXPECT_EQ(Screen(), "C:\\>echo hello\nhello\nC:\\>cd \\sub\nC:\\SUB>t\nin sub\nC:\\SUB>exit");
+}
+
+} // namespace

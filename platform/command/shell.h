@@ -1,0 +1,82 @@
+#pragma once
+// Inside the command interpreter: one shell's state, the batch files it is
+// running, and what the internal commands, the program lookup and the
+// environment share.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace command {
+
+enum class ShellKind { Secondary, Permanent, Interactive };
+
+// A batch file being run: it is read line by line at a byte offset, as DOS
+// does, so a batch file may be rewritten while it runs.
+struct BatchFrame {
+    std::string path;                    // full DOS path
+    std::vector<std::string> parameters; // %0 (the name as typed), %1, ...
+    long offset = 0;                     // of the next line
+};
+
+struct Shell {
+    ShellKind kind = ShellKind::Secondary;
+    bool echo = true;
+    int errorlevel = 0;
+    bool exit_requested = false;
+    std::vector<BatchFrame> batches; // CALL nests them; the last one runs
+};
+
+// Runs one command line: redirection, then an internal command, a drive
+// change, or a program. A batch file it names is started (pushed for CALL,
+// otherwise in place of the running one), not run to its end here.
+void RunCommandLine(Shell& shell, std::string_view line);
+// Runs the batch files of the shell until none is left or EXIT ends it.
+void RunBatches(Shell& shell);
+
+// Output of the shell and its commands: to standard output, with CR LF.
+void Say(std::string_view line);
+void SayRaw(std::string_view bytes);
+
+// ---- Internal commands (builtins.cpp, file_commands.cpp) ----
+using CommandHandler = void (*)(Shell& shell, std::string_view arguments);
+struct InternalCommand {
+    const char* name;
+    CommandHandler run;
+};
+// The command a word names, and where its arguments begin in the word
+// ("CD.." is CD with "..", "ECHO." is ECHO with "."), or nullptr.
+const InternalCommand* FindInternal(std::string_view word, size_t* name_length);
+// True for an existing directory, a drive's root included.
+bool IsDirectory(std::string_view path);
+void CopyCommand(Shell& shell, std::string_view arguments);
+void DelCommand(Shell& shell, std::string_view arguments);
+void TypeCommand(Shell& shell, std::string_view arguments);
+void DirCommand(Shell& shell, std::string_view arguments);
+void RenCommand(Shell& shell, std::string_view arguments);
+
+// ---- Programs (programs.cpp) ----
+// Runs the program or batch file `word` names with the rest of the line as
+// its arguments; `call` keeps the running batch file to return to.
+void RunProgram(Shell& shell, std::string_view word, std::string_view arguments, bool call);
+
+// ---- Environment (environment.cpp) ----
+// This process's DOS environment. Names are upper case. A child process
+// gets a copy through the host environment (see environment.cpp).
+std::optional<std::string> GetVariable(std::string_view name);
+void SetVariable(std::string_view name, std::string_view value); // empty removes
+using Variables = std::vector<std::pair<std::string, std::string>>;
+Variables AllVariables();
+void ReplaceVariables(const Variables& variables);
+
+// ---- Small text helpers (interpreter.cpp) ----
+std::string_view Trim(std::string_view text);
+std::string Upper(std::string_view text);
+// Splits at blanks and tabs; with `dos_delimiters` also at , ; = as batch
+// parameters are split. Double quotes group words for host programs.
+std::vector<std::string> SplitWords(std::string_view text, bool dos_delimiters);
+
+} // namespace command
