@@ -7,6 +7,7 @@
 #include "toolkit/window.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace toolkit {
 
@@ -34,6 +35,10 @@ int DialogRun(Window* window);
 // button is down, else handles the click as DialogRun does (no typing, no
 // cursor) and returns -1 when the button is up again or a key is waiting.
 int DialogPoll(Window* window);
+
+// Called each time DialogRun starts, with the dialog's window fully drawn:
+// where tests look at a dialog and pictures of it are taken. Empty normally.
+extern std::function<void(Window*)> DialogStartHook;
 
 // The loop's state back to program start (no pending click).
 void DialogReset();

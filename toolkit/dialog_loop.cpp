@@ -17,6 +17,7 @@ namespace toolkit {
 int DoubleClicked = 0;
 int CursorOn = 0;
 long CursorNextBlink = 0;
+std::function<void(Window*)> DialogStartHook;
 
 namespace {
 
@@ -224,6 +225,8 @@ void CursorHide(const Control& field) {
 }
 
 int DialogRun(Window* window) {
+    if (DialogStartHook)
+        DialogStartHook(window);
     DoubleClicked = 0;
     DialogLoopState loop;
     loop.active_field = FirstTextField();

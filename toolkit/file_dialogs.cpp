@@ -16,6 +16,8 @@ namespace toolkit {
 
 int LastDrive = 0;
 std::string LastDirectory;
+std::vector<std::string> FileList;
+std::vector<std::string> DirectoryList;
 
 namespace {
 
@@ -33,12 +35,16 @@ const std::vector<std::string> kTooManyFiles = {"ATTENTION", "There are too many
 const std::vector<std::string> kTooManyDirectories = {
     "ATTENTION", "There are too many directories.", "Only the first 100 are shown."};
 
-// Rows of one list with the caller's view of it.
+// One of the program-wide name lists with the chooser's view of it.
 struct NameList {
-    std::vector<std::string> names;
+    std::vector<std::string>& names;
     int first = 0;
     int selected = 0;
     int Count() const { return static_cast<int>(names.size()); }
+    void Clear() {
+        names.clear();
+        first = selected = 0;
+    }
 };
 
 Control& At(int index) {
@@ -69,7 +75,7 @@ void InsertSorted(std::vector<std::string>& names, std::string name) {
 
 // Normal files of the current directory that match the pattern, sorted.
 void ReadFileList(std::string_view pattern, NameList& list) {
-    list = NameList{};
+    list.Clear();
     dos::ffblk block;
     for (int found = dos::findfirst(pattern, &block, 0);
          found == 0 && list.names.size() < kMaxFiles; found = dos::findnext(&block))
@@ -79,7 +85,7 @@ void ReadFileList(std::string_view pattern, NameList& list) {
 // Subdirectories (plain ones: attribute exactly "directory"), sorted, then the
 // drives DOS accepts as current. Returns the number of subdirectories.
 size_t ReadDirectoryList(int floppies, int hard_disks, NameList& list) {
-    list = NameList{};
+    list.Clear();
     dos::ffblk block;
     for (int found = dos::findfirst("*.*", &block, dos::FA_DIREC);
          found == 0 && list.names.size() < kMaxDirectories; found = dos::findnext(&block))
@@ -114,7 +120,7 @@ void ScrollTo(Control& list, Control& bar, NameList& rows) {
 
 int FileOpenDialog(std::string_view title, std::string_view pattern, std::string& result) {
     enum { kOk, kCancel, kNames, kBar, kUp, kDown };
-    NameList files;
+    NameList files{FileList};
     ReadFileList(pattern, files);
     if (files.names.empty()) {
         MessageBox({"ERROR", "There are no files found", "to open!"}, 2);
@@ -123,10 +129,12 @@ int FileOpenDialog(std::string_view title, std::string_view pattern, std::string
     if (files.names.size() == kMaxFiles)
         MessageBox(kTooManyFiles, 2);
     Window* w = WindowOpen("file.win", title);
-    if (w == nullptr)
-        return 0;
-    if (!ControlsAre({kButton, kButton, kList, kScroll, kButton, kButton})) {
+    if (w != nullptr && !ControlsAre({kButton, kButton, kList, kScroll, kButton, kButton})) {
         WindowClose(w);
+        w = nullptr;
+    }
+    if (w == nullptr) {
+        files.Clear();
         return 0;
     }
     Control &list = At(kNames), &bar = At(kBar);
@@ -148,6 +156,7 @@ int FileOpenDialog(std::string_view title, std::string_view pattern, std::string
     }
     if (k == kOk)
         result = files.names[static_cast<size_t>(files.selected)];
+    files.Clear();
     WindowClose(w);
     return k == kOk ? 1 : 0;
 }
@@ -174,7 +183,8 @@ enum Chooser {
 struct FileChooser {
     std::string pattern; // the pattern last applied
     int floppies = 0, hard_disks = 0;
-    NameList files, directories;
+    NameList files{FileList};
+    NameList directories{DirectoryList};
 };
 
 void RereadFiles(FileChooser& ch) {
@@ -315,6 +325,8 @@ int FileDialog(std::string_view title, std::string_view pattern, std::string& re
     bool chosen = k == kOk && ch.files.Count() > 0;
     if (chosen)
         result = ch.files.names[static_cast<size_t>(ch.files.selected)];
+    ch.files.Clear();
+    ch.directories.Clear();
     LastDrive = dos::getdisk();
     LastDirectory = dos::getcwd();
     FileDialogFirstUse = false;
@@ -327,6 +339,8 @@ int FileDialog(std::string_view title, std::string_view pattern, std::string& re
 void StandardDialogsReset() {
     LastDrive = 0;
     LastDirectory.clear();
+    FileList.clear();
+    DirectoryList.clear();
 }
 
 } // namespace toolkit

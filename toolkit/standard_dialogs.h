@@ -18,6 +18,12 @@ namespace toolkit {
 extern int LastDrive;
 extern std::string LastDirectory;
 
+// The choosers' name lists while one runs, empty otherwise: files matching
+// the pattern (lower case, sorted ignoring case, at most 400), and
+// subdirectories (at most 100) followed by drives ("C:").
+extern std::vector<std::string> FileList;
+extern std::vector<std::string> DirectoryList;
+
 // s[0], s[1] the captions of the answers, s[2] the title, s[3] .. s[2 + n] the
 // lines ("yes-no.win"). 1 for the first answer, 0 otherwise.
 int AskYesNo(const std::vector<std::string>& s, int n = -1);

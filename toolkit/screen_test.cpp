@@ -1,0 +1,97 @@
+#include "platform/machine/machine.h"
+#include "toolkit/scheme.h"
+#include "toolkit/screen.h"
+#include "toolkit/test_support.h"
+
+namespace toolkit {
+namespace {
+
+struct ScreenTest : testing::ToolkitTest {
+    void SetUp() override {}
+};
+
+TEST_F(ScreenTest, OpensVgaWithTheSystemPalette) {
+    Start(machine::Adapter::Vga);
+    EXPECT_EQ(ScreenMaxX, 639);
+    EXPECT_EQ(ScreenMaxY, 479);
+    EXPECT_EQ(ScreenMinX, 0);
+    EXPECT_EQ(ScreenMinY, 0);
+    EXPECT_EQ(MaxColour, 15);
+    EXPECT_TRUE(FileDialogFirstUse);
+    EXPECT_EQ(MousePoll(0), 0);
+    EXPECT_EQ(MouseX, 319);
+    EXPECT_EQ(MouseY, 239);
+    EXPECT_TRUE(machine::MousePointerShown());
+    const machine::Video& v = machine::VideoMemory();
+    struct Level {
+        int n, r, g, b;
+    };
+    for (Level l : {Level{1, 0, 0, 34}, Level{3, 0, 42, 44}, Level{6, 48, 48, 0},
+                    Level{7, 48, 48, 48}, Level{8, 36, 36, 36}, Level{14, 63, 63, 0}}) {
+        EXPECT_EQ(v.palette[l.n], l.n);
+        EXPECT_EQ(v.dac[l.n].r, l.r) << l.n;
+        EXPECT_EQ(v.dac[l.n].g, l.g) << l.n;
+        EXPECT_EQ(v.dac[l.n].b, l.b) << l.n;
+    }
+}
+
+TEST_F(ScreenTest, OpensEgaWithTheShorterScreen) {
+    Start(machine::Adapter::Ega);
+    EXPECT_EQ(ScreenMaxY, 349);
+    MousePoll(0);
+    EXPECT_EQ(MouseY, 174);
+}
+
+TEST_F(ScreenTest, CloseReturnsToTextWithTheMouseAbsent) {
+    Start();
+    FileDialogFirstUse = false;
+    GraphicsClose();
+    EXPECT_EQ(machine::VideoMemory().graphics, 0);
+    EXPECT_FALSE(machine::MousePointerShown());
+    Script("move 10 10\npress left");
+    EXPECT_EQ(MousePoll(1), 0);
+    GraphicsOpen(0, 0, 1);
+    EXPECT_TRUE(FileDialogFirstUse);
+    EXPECT_TRUE(machine::MousePointerShown());
+}
+
+TEST(ScreenFailure, MissingDriverEndsTheProgramWithCodeZero) {
+    EXPECT_EXIT(
+        {
+            machine::TestMachine m; // no driver file on C:
+            GraphicsOpen(0, 0, 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ScreenTest, SchemeFileReplacesTheColoursInFileOrder) {
+    Start();
+    std::string bytes;
+    for (int i = 0; i < kSchemeWords; ++i) {
+        bytes.push_back(static_cast<char>(i == 30 ? 1 : i % 16));
+        bytes.push_back(0);
+    }
+    WriteFile("test.clr", bytes);
+    EXPECT_EQ(SchemeLoad("TEST.CLR"), 1);
+    EXPECT_EQ(ColourScheme.WindowBack, 0);
+    EXPECT_EQ(ColourScheme.WindowText, 1);
+    EXPECT_EQ(ColourScheme.ListSelText, 22 % 16);
+    EXPECT_EQ(ColourScheme.Reserved28, 28 % 16);
+    EXPECT_EQ(ColourScheme.ProgressFill, 29 % 16);
+    EXPECT_EQ(ColourScheme.ThreeD, 1);
+}
+
+TEST_F(ScreenTest, SchemeFilesOfTheWrongLengthAreRefused) {
+    Start();
+    for (std::string bytes : {std::string(), std::string(60, '\x05'), std::string(64, '\x05')}) {
+        WriteFile("bad.clr", bytes);
+        EXPECT_EQ(SchemeLoad("bad.clr"), 0) << bytes.size() << " bytes";
+    }
+    EXPECT_EQ(SchemeLoad("missing.clr"), 0);
+    ColourSchemeRecord defaults;
+    EXPECT_EQ(ColourScheme.WindowBack, defaults.WindowBack);
+    EXPECT_EQ(ColourScheme.ProgressText, defaults.ProgressText);
+}
+
+} // namespace
+} // namespace toolkit

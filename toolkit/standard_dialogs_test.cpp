@@ -1,0 +1,267 @@
+#include "platform/dos/dos.h"
+#include "platform/machine/drives.h"
+#include "platform/machine/machine.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialog.h"
+#include "toolkit/screen.h"
+#include "toolkit/standard_dialogs.h"
+#include "toolkit/test_support.h"
+
+#include <filesystem>
+
+namespace toolkit {
+namespace {
+
+using testing::ControlSpec;
+using testing::kEnterKey;
+using testing::kEscKey;
+using T = ControlType;
+
+// What a dialog showed when its loop started.
+struct Seen {
+    std::string title;
+    std::vector<std::string> captions, files, directories;
+    std::string cwd, path_label, pattern;
+};
+
+struct StandardDialogsTest : testing::ToolkitTest {
+    std::vector<Seen> seen;
+    void SetUp() override {
+        Start();
+        WriteWindow("message.win", 170, 140, 470, 300,
+                    {{T::PushButton, 280, 260, 360, 284, "OK", kEnterKey, kEscKey}});
+        WriteWindow("yes-no.win", 170, 140, 470, 300,
+                    {{T::PushButton, 190, 260, 270, 284, "", kEnterKey},
+                     {T::PushButton, 370, 260, 450, 284, "", kEscKey}});
+        WriteWindow("yn-cncl.win", 170, 140, 470, 300,
+                    {{T::PushButton, 180, 260, 260, 284, "", kEnterKey},
+                     {T::PushButton, 280, 260, 360, 284, ""},
+                     {T::PushButton, 380, 260, 460, 284, "", kEscKey}});
+        WriteWindow("get-info.win", 170, 140, 470, 300,
+                    {{T::PushButton, 190, 260, 270, 284, "OK", kEnterKey},
+                     {T::PushButton, 370, 260, 450, 284, "Cancel", kEscKey},
+                     {T::TextField, 190, 200, 450, 220}});
+        WriteWindow("file.win", 150, 100, 490, 380,
+                    {{T::PushButton, 170, 340, 250, 364, "OK", kEnterKey},
+                     {T::PushButton, 390, 340, 470, 364, "Cancel", kEscKey},
+                     {T::ListBox, 170, 130, 400, 326, "", 0, 0, 0, 0, 0, 1},
+                     {T::VScrollBar, 410, 146, 426, 310},
+                     {T::PushButton, 410, 130, 426, 146, "", 0, 0, 0, 0, 0, 1},
+                     {T::PushButton, 410, 310, 426, 326, "", 0, 0, 0, 0, 0, 1}});
+        WriteWindow("file2.win", 20, 60, 620, 420,
+                    {{T::PushButton, 40, 380, 120, 404, "OK", kEnterKey},
+                     {T::PushButton, 500, 380, 580, 404, "Cancel", kEscKey},
+                     {T::Label, 40, 90, 0, 104, "Files:"},
+                     {T::Label, 330, 90, 0, 104, "Directories:"},
+                     {T::PushButton, 260, 120, 276, 136, "", 0, 0, 0, 0, 0, 1},
+                     {T::PushButton, 260, 324, 276, 340, "", 0, 0, 0, 0, 0, 1},
+                     {T::TextField, 40, 350, 240, 370},
+                     {T::PushButton, 260, 350, 340, 370, "Apply"},
+                     {T::Label, 330, 350, 0, 370, "path"},
+                     {T::PushButton, 560, 120, 576, 136, "", 0, 0, 0, 0, 0, 1},
+                     {T::PushButton, 560, 324, 576, 340, "", 0, 0, 0, 0, 0, 1},
+                     {T::ListBox, 40, 120, 250, 340, "", 0, 0, 0, 0, 0, 1},
+                     {T::ListBox, 330, 120, 550, 340, "", 0, 0, 0, 0, 0, 1},
+                     {T::VScrollBar, 260, 136, 276, 324},
+                     {T::VScrollBar, 560, 136, 576, 324}});
+        DialogStartHook = [this](Window* w) {
+            Seen s;
+            s.title = w->title;
+            for (int i = 0; i < ControlCount; ++i)
+                s.captions.push_back(ControlList[static_cast<size_t>(i)]->text);
+            s.files = FileList;
+            s.directories = DirectoryList;
+            s.cwd = dos::getcwd();
+            if (ControlCount == 15) {
+                s.pattern = ControlList[6]->text;
+                s.path_label = ControlList[8]->text;
+            }
+            seen.push_back(s);
+        };
+    }
+    void TearDown() override {
+        DialogStartHook = nullptr;
+        ToolkitTest::TearDown();
+    }
+    void MakeDirectory(const std::string& relative) const {
+        std::filesystem::create_directories(machine_under_test->HostPath(relative));
+    }
+    // Centre of row `row` of a list whose top is y1.
+    static int Row(int y1, int row) { return y1 + 14 * row + 7; }
+};
+
+TEST_F(StandardDialogsTest, QuestionsMapTheirButtons) {
+    struct Case {
+        bool three;
+        const char* script;
+        int result;
+    };
+    for (Case c :
+         {Case{false, "key ENTER", 1}, Case{false, "key ESC", 0}, Case{false, "click 410 272", 0},
+          Case{true, "key ENTER", 1}, Case{true, "click 320 272", 0}, Case{true, "key ESC", -1}}) {
+        Script(c.script);
+        int result = c.three ? AskYesNoCancel({"Yes", "No", "Later", "SAVE", "Save it?"}, 1)
+                             : AskYesNo({"OK", "Cancel", "DELETE ITEM", "Ok to delete", "x"}, 2);
+        EXPECT_EQ(result, c.result) << c.script;
+    }
+    EXPECT_EQ(seen[0].title, "DELETE ITEM");
+    EXPECT_EQ(seen[0].captions, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_EQ(seen[3].title, "SAVE");
+    EXPECT_EQ(seen[3].captions, (std::vector<std::string>{"Yes", "No", "Later"}));
+}
+
+TEST_F(StandardDialogsTest, AskTextLeavesTheTextInTheBuffer) {
+    Script("type \"notes\"\nkey ENTER");
+    EXPECT_EQ(AskText("NAME"), 1);
+    EXPECT_EQ(TextBuffer, "notes");
+    Script("type \"abc\"\nkey ESC");
+    EXPECT_EQ(AskText("NAME"), 0);
+    EXPECT_EQ(TextBuffer, "abc") << "the field starts empty each time";
+}
+
+TEST_F(StandardDialogsTest, DialogsWithoutTheirWindowAreCancelled) {
+    for (const char* name : {"yes-no.win", "yn-cncl.win", "get-info.win", "file.win", "file2.win"})
+        WriteFile(name, "\x01\x02");
+    WriteFile("a.txt", "x");
+    std::vector<uint8_t> before = Screen();
+    std::string result = "untouched";
+    EXPECT_EQ(AskYesNo({"Y", "N", "T", "L"}, 1), 0);
+    EXPECT_EQ(AskYesNoCancel({"Y", "N", "C", "T", "L"}, 1), -1);
+    EXPECT_EQ(AskText("T"), 0);
+    EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 0);
+    EXPECT_EQ(FileDialog("OPEN", "*.txt", result, 0, 1), 0);
+    EXPECT_EQ(result, "untouched");
+    EXPECT_EQ(Screen(), before);
+    EXPECT_TRUE(seen.empty());
+    // A window that lacks the controls a dialog addresses counts as missing.
+    WriteWindow("yes-no.win", 170, 140, 470, 300, {{T::PushButton, 190, 260, 270, 284, ""}});
+    EXPECT_EQ(AskYesNo({"Y", "N", "T", "L"}, 1), 0);
+    EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(StandardDialogsTest, FileOpenListsSortedLowerCaseNames) {
+    for (const char* name : {"B.TXT", "a.txt", "C.TXT", "D.DOC"})
+        WriteFile(name, "x");
+    MakeDirectory("SUB.TXT");
+    std::string result;
+    Script("click 250 " + std::to_string(Row(130, 2)) + "\nwait 100\nkey ENTER");
+    EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 1);
+    EXPECT_EQ(result, "c.txt");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0].title, "OPEN");
+    EXPECT_EQ(seen[0].files, (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_TRUE(FileList.empty()) << "freed at the end";
+    Script("dblclick 250 " + std::to_string(Row(130, 1)));
+    EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 1);
+    EXPECT_EQ(result, "b.txt");
+    Script("key ESC");
+    EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 0);
+}
+
+TEST_F(StandardDialogsTest, FileOpenWithoutMatchesSaysSo) {
+    std::string result;
+    Script("key ENTER");
+    EXPECT_EQ(FileOpenDialog("OPEN", "*.icn", result), 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "ERROR");
+}
+
+TEST_F(StandardDialogsTest, FileListsStopAtTheirLimitsWithAWarning) {
+    for (int i = 0; i < 405; ++i)
+        WriteFile("F" + std::to_string(i) + ".DAT", "");
+    std::string result;
+    Script("key ENTER\nwait 100\nkey ESC");
+    EXPECT_EQ(FileOpenDialog("OPEN", "*.dat", result), 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "ATTENTION");
+    EXPECT_EQ(seen[1].files.size(), 400u);
+
+    for (int i = 0; i < 101; ++i)
+        MakeDirectory("D" + std::to_string(i));
+    seen.clear();
+    Script("key ENTER\nwait 100\nkey ENTER\nwait 100\nkey ESC");
+    EXPECT_EQ(FileDialog("CHOOSE", "*.dat", result, 0, 1), 0);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].title, "ATTENTION");
+    EXPECT_EQ(seen[1].title, "ATTENTION");
+    EXPECT_EQ(seen[2].directories.size(), 100u + 1) << "100 directories and drive C:";
+    EXPECT_EQ(ControlCount, 0) << "the chooser's list came back after each warning, then closed";
+}
+
+TEST_F(StandardDialogsTest, DirectoryListHasSubdirectoriesThenDrives) {
+    MakeDirectory("utils");
+    MakeDirectory("GAMES");
+    MakeDirectory("D_DRIVE");
+    MakeDirectory("A_DRIVE");
+    machine::MapDrive(3, machine_under_test->HostPath("D_DRIVE"));
+    machine::MapDrive(0, machine_under_test->HostPath("A_DRIVE"));
+    std::string result;
+    Script("key ESC");
+    FileDialog("CHOOSE", "*.*", result, 0, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].directories,
+              (std::vector<std::string>{"a_drive", "d_drive", "games", "utils", "C:", "D:"}));
+    EXPECT_EQ(seen[0].path_label, "C:\\");
+    EXPECT_EQ(seen[0].pattern, "*.*");
+    Script("key ESC");
+    FileDialog("CHOOSE", "*.*", result, 1, 0);
+    EXPECT_EQ(seen[1].directories,
+              (std::vector<std::string>{"a_drive", "d_drive", "games", "utils", "A:"}));
+    EXPECT_EQ(dos::getdisk(), 2);
+}
+
+TEST_F(StandardDialogsTest, DoubleClickOnTheParentThenOk) {
+    MakeDirectory("UTILS");
+    WriteFile("UTILS/TOOL.EXE", "x");
+    WriteFile("ROOT.EXE", "x");
+    ASSERT_EQ(dos::chdir("C:\\UTILS"), 0);
+    std::string result;
+    // "." and ".." lead a subdirectory's list.
+    Script("dblclick 400 " + std::to_string(Row(120, 1)) + "\nwait 100\nkey ENTER");
+    EXPECT_EQ(FileDialog("RUN", "*.exe", result, 0, 1), 1);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].directories, (std::vector<std::string>{".", "..", "C:"}));
+    EXPECT_EQ(seen[0].files, (std::vector<std::string>{"tool.exe"}));
+    EXPECT_EQ(seen.back().files, (std::vector<std::string>{"root.exe"}));
+    EXPECT_EQ(seen.back().path_label, "C:\\");
+    EXPECT_EQ(result, "root.exe");
+    EXPECT_EQ(LastDirectory, "C:\\");
+    EXPECT_EQ(LastDrive, 2);
+    EXPECT_EQ(dos::getcwd(), "C:\\UTILS") << "the DOS directory is as before";
+
+    // The next chooser starts where this one ended.
+    seen.clear();
+    Script("key ESC");
+    EXPECT_EQ(FileDialog("RUN", "*.exe", result, 0, 1), 0);
+    EXPECT_EQ(seen[0].cwd, "C:\\");
+    EXPECT_EQ(dos::getcwd(), "C:\\UTILS");
+
+    // Graphics opened anew: back to the current DOS directory.
+    GraphicsOpen(0, 0, 1);
+    seen.clear();
+    Script("key ESC");
+    FileDialog("RUN", "*.exe", result, 0, 1);
+    EXPECT_EQ(seen[0].cwd, "C:\\UTILS");
+}
+
+TEST_F(StandardDialogsTest, PatternTakesEffectThroughItsButton) {
+    WriteFile("A.TXT", "x");
+    WriteFile("B.DOC", "x");
+    std::string result;
+    Script("key BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\ntype \"doc\"\nwait 100\n"
+           "click 300 360\nwait 100\nkey ENTER");
+    EXPECT_EQ(FileDialog("OPEN", "*.txt", result, 0, 1), 1);
+    EXPECT_EQ(seen[0].files, (std::vector<std::string>{"a.txt"}));
+    EXPECT_EQ(seen.back().files, (std::vector<std::string>{"b.doc"}));
+    EXPECT_EQ(result, "b.doc");
+}
+
+TEST_F(StandardDialogsTest, OkWithNoFilesLeavesTheResult) {
+    std::string result = "kept";
+    Script("key ENTER");
+    EXPECT_EQ(FileDialog("OPEN", "*.none", result, 0, 1), 0);
+    EXPECT_EQ(result, "kept");
+}
+
+} // namespace
+} // namespace toolkit
