@@ -73,7 +73,7 @@ TEST_F(ControlsTest, ButtonLooksTheSameInBothStyles) {
     EXPECT_TRUE(Contains(130, 108, 150, 117, 1)) << "caption";
     DistinctColours(false);
     ButtonDraw(b, 0);
-    EXPECT_EQ(Screen(), three_d);
+    EXPECT_EQ(Difference(three_d, Screen()), "");
     ButtonDraw(b, 1);
     EXPECT_EQ(Pixel(101, 101), 8);
     EXPECT_EQ(Pixel(101, 122), 8);
@@ -222,11 +222,11 @@ TEST_F(ControlsTest, ProgressFillsItsShareAndClamps) {
     }
     std::vector<uint8_t> full = Screen();
     ProgressDraw(bar, 150);
-    EXPECT_EQ(Screen(), full);
+    EXPECT_EQ(Difference(full, Screen()), "");
     ProgressDraw(bar, 0);
     std::vector<uint8_t> empty = Screen();
     ProgressDraw(bar, -5);
-    EXPECT_EQ(Screen(), empty);
+    EXPECT_EQ(Difference(empty, Screen()), "");
 }
 
 } // namespace

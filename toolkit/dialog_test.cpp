@@ -70,7 +70,7 @@ TEST_F(DialogTest, TypingWithoutAFieldDoesNothing) {
     Open(WithButtons({}));
     std::vector<uint8_t> before = Screen();
     EXPECT_EQ(Run("type \"xyz\"\nkey ENTER"), 0);
-    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(Difference(before, Screen()), "");
 }
 
 TEST_F(DialogTest, EnterEndsWithTheLowestIndexCarryingIt) {

@@ -92,7 +92,7 @@ size_t ReadDirectoryList(int floppies, int hard_disks, NameList& list) {
         if (block.ff_attrib == dos::FA_DIREC)
             InsertSorted(list.names, Lower(block.ff_name));
     size_t directories = list.names.size();
-    int home = dos::getdisk();
+    int current = dos::getdisk();
     for (int drive = 0; drive < 26; ++drive) {
         if ((drive < 2 && floppies != 1) || (drive >= 2 && hard_disks != 1))
             continue;
@@ -100,14 +100,30 @@ size_t ReadDirectoryList(int floppies, int hard_disks, NameList& list) {
         if (dos::getdisk() == drive)
             list.names.push_back(std::string(1, static_cast<char>('A' + drive)) + ":");
     }
-    dos::setdisk(home);
+    dos::setdisk(current);
     return directories;
 }
 
-// A message over a chooser whose window is open: its controls survive it.
+// The program's drive and directory when the chooser started: the window
+// files are there.
+struct Home {
+    int drive = 0;
+    std::string directory;
+};
+Home home;
+
+// A message over a chooser whose window is open: its controls survive it,
+// and its window file is read from the program's directory even when the
+// chooser has moved elsewhere.
 void NestedMessage(const std::vector<std::string>& message) {
     SavedControls saved = ControlsSave();
+    int drive = dos::getdisk();
+    std::string directory = dos::getcwd();
+    dos::setdisk(home.drive);
+    dos::chdir(home.directory);
     MessageBox(message, 2);
+    dos::setdisk(drive);
+    dos::chdir(directory);
     ControlsRestore(saved);
 }
 
@@ -291,8 +307,7 @@ bool ChooserStep(FileChooser& ch, int& k) {
 
 int FileDialog(std::string_view title, std::string_view pattern, std::string& result, int floppies,
                int hard_disks) {
-    int home_drive = dos::getdisk();
-    std::string home_directory = dos::getcwd();
+    home = Home{dos::getdisk(), dos::getcwd()};
     FileChooser ch;
     ch.pattern = pattern.substr(0, kTextFieldCapacity);
     ch.floppies = floppies;
@@ -330,8 +345,8 @@ int FileDialog(std::string_view title, std::string_view pattern, std::string& re
     LastDrive = dos::getdisk();
     LastDirectory = dos::getcwd();
     FileDialogFirstUse = false;
-    dos::setdisk(home_drive);
-    dos::chdir(home_directory);
+    dos::setdisk(home.drive);
+    dos::chdir(home.directory);
     WindowClose(w);
     return chosen ? 1 : 0;
 }

@@ -87,8 +87,8 @@ TEST_F(MessageBoxTest, ClosingRestoresTheScreen) {
     std::vector<uint8_t> before = Screen();
     Script("key ESC");
     MessageBox({"T", "LINE"});
-    EXPECT_NE(shown, before);
-    EXPECT_EQ(Screen(), before);
+    EXPECT_NE(Difference(before, shown), "");
+    EXPECT_EQ(Difference(before, Screen()), "");
 }
 
 TEST_F(MessageBoxTest, WithoutItsWindowFileItReturnsAtOnce) {
@@ -97,7 +97,7 @@ TEST_F(MessageBoxTest, WithoutItsWindowFileItReturnsAtOnce) {
     Script("key ENTER");
     MessageBox({"ERROR", "LINE"});
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(Difference(before, Screen()), "");
     EXPECT_EQ(machine::kbhit(), 1) << "no dialog loop ran";
 }
 

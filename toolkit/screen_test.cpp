@@ -3,6 +3,9 @@
 #include "toolkit/screen.h"
 #include "toolkit/test_support.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace toolkit {
 namespace {
 
@@ -55,13 +58,29 @@ TEST_F(ScreenTest, CloseReturnsToTextWithTheMouseAbsent) {
     EXPECT_TRUE(machine::MousePointerShown());
 }
 
+// What the text console shows, row by row, on standard error as the program
+// ends, so that a death test can match it.
+void ShowConsoleAtExit() {
+    std::atexit([] {
+        const machine::Video& v = machine::VideoMemory();
+        for (int row = 0; row < machine::kTextRows; ++row) {
+            std::string line;
+            for (const machine::TextCell& cell : v.text[row])
+                line.push_back(static_cast<char>(cell.ch));
+            std::fprintf(stderr, "%d:%s\n", row, line.c_str());
+        }
+    });
+}
+
 TEST(ScreenFailure, MissingDriverEndsTheProgramWithCodeZero) {
+    machine::TestMachine m; // no driver file on C:
+    // The message stands on the second row: it is framed by line ends.
     EXPECT_EXIT(
         {
-            machine::TestMachine m; // no driver file on C:
+            ShowConsoleAtExit();
             GraphicsOpen(0, 0, 1);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "\n1:The graphics driver file EGAVGA.BGI");
 }
 
 TEST_F(ScreenTest, SchemeFileReplacesTheColoursInFileOrder) {

@@ -7,7 +7,9 @@
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/test_support.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace toolkit {
 namespace {
@@ -24,10 +26,20 @@ struct Seen {
     std::string cwd, path_label, pattern;
 };
 
+// The program's own directory C:\KARVEL holds the window files and is
+// current, as for the desktop.
 struct StandardDialogsTest : testing::ToolkitTest {
     std::vector<Seen> seen;
+    std::string when_shown; // script queued when the next dialog appears
+    void WhenShown(std::string script) { when_shown = std::move(script); }
+    void WriteWindow(const std::string& name, int x1, int y1, int x2, int y2,
+                     const std::vector<ControlSpec>& controls) const {
+        ToolkitTest::WriteWindow("KARVEL/" + name, x1, y1, x2, y2, controls);
+    }
     void SetUp() override {
         Start();
+        MakeDirectory("KARVEL");
+        ASSERT_EQ(dos::chdir("C:\\KARVEL"), 0);
         WriteWindow("message.win", 170, 140, 470, 300,
                     {{T::PushButton, 280, 260, 360, 284, "OK", kEnterKey, kEscKey}});
         WriteWindow("yes-no.win", 170, 140, 470, 300,
@@ -77,6 +89,8 @@ struct StandardDialogsTest : testing::ToolkitTest {
                 s.path_label = ControlList[8]->text;
             }
             seen.push_back(s);
+            if (!when_shown.empty())
+                Script(std::exchange(when_shown, {}));
         };
     }
     void TearDown() override {
@@ -99,7 +113,7 @@ TEST_F(StandardDialogsTest, QuestionsMapTheirButtons) {
     for (Case c :
          {Case{false, "key ENTER", 1}, Case{false, "key ESC", 0}, Case{false, "click 410 272", 0},
           Case{true, "key ENTER", 1}, Case{true, "click 320 272", 0}, Case{true, "key ESC", -1}}) {
-        Script(c.script);
+        WhenShown(c.script);
         int result = c.three ? AskYesNoCancel({"Yes", "No", "Later", "SAVE", "Save it?"}, 1)
                              : AskYesNo({"OK", "Cancel", "DELETE ITEM", "Ok to delete", "x"}, 2);
         EXPECT_EQ(result, c.result) << c.script;
@@ -111,18 +125,18 @@ TEST_F(StandardDialogsTest, QuestionsMapTheirButtons) {
 }
 
 TEST_F(StandardDialogsTest, AskTextLeavesTheTextInTheBuffer) {
-    Script("type \"notes\"\nkey ENTER");
+    WhenShown("type \"notes\"\nkey ENTER");
     EXPECT_EQ(AskText("NAME"), 1);
     EXPECT_EQ(TextBuffer, "notes");
-    Script("type \"abc\"\nkey ESC");
+    WhenShown("type \"abc\"\nkey ESC");
     EXPECT_EQ(AskText("NAME"), 0);
     EXPECT_EQ(TextBuffer, "abc") << "the field starts empty each time";
 }
 
 TEST_F(StandardDialogsTest, DialogsWithoutTheirWindowAreCancelled) {
     for (const char* name : {"yes-no.win", "yn-cncl.win", "get-info.win", "file.win", "file2.win"})
-        WriteFile(name, "\x01\x02");
-    WriteFile("a.txt", "x");
+        WriteFile("KARVEL/" + std::string(name), "\x01\x02");
+    WriteFile("KARVEL/a.txt", "x");
     std::vector<uint8_t> before = Screen();
     std::string result = "untouched";
     EXPECT_EQ(AskYesNo({"Y", "N", "T", "L"}, 1), 0);
@@ -131,36 +145,38 @@ TEST_F(StandardDialogsTest, DialogsWithoutTheirWindowAreCancelled) {
     EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 0);
     EXPECT_EQ(FileDialog("OPEN", "*.txt", result, 0, 1), 0);
     EXPECT_EQ(result, "untouched");
-    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(Difference(before, Screen()), "");
     EXPECT_TRUE(seen.empty());
     // A window that lacks the controls a dialog addresses counts as missing.
     WriteWindow("yes-no.win", 170, 140, 470, 300, {{T::PushButton, 190, 260, 270, 284, ""}});
     EXPECT_EQ(AskYesNo({"Y", "N", "T", "L"}, 1), 0);
-    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(Difference(before, Screen()), "");
 }
 
 TEST_F(StandardDialogsTest, FileOpenListsSortedLowerCaseNames) {
     for (const char* name : {"B.TXT", "a.txt", "C.TXT", "D.DOC"})
-        WriteFile(name, "x");
-    MakeDirectory("SUB.TXT");
+        WriteFile("KARVEL/" + std::string(name), "x");
+    MakeDirectory("KARVEL/SUB.TXT");
     std::string result;
-    Script("click 250 " + std::to_string(Row(130, 2)) + "\nwait 100\nkey ENTER");
+    WhenShown("click 250 " + std::to_string(Row(130, 2)) + "\nwait 100\nkey ENTER");
     EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 1);
     EXPECT_EQ(result, "c.txt");
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].title, "OPEN");
     EXPECT_EQ(seen[0].files, (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
     EXPECT_TRUE(FileList.empty()) << "freed at the end";
-    Script("dblclick 250 " + std::to_string(Row(130, 1)));
+    // Later than 7 ticks after the last click, which would otherwise pair with
+    // this one's first: the click state spans calls.
+    WhenShown("wait 500\ndblclick 250 " + std::to_string(Row(130, 1)));
     EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 1);
     EXPECT_EQ(result, "b.txt");
-    Script("key ESC");
+    WhenShown("key ESC");
     EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 0);
 }
 
 TEST_F(StandardDialogsTest, FileOpenWithoutMatchesSaysSo) {
     std::string result;
-    Script("key ENTER");
+    WhenShown("key ENTER");
     EXPECT_EQ(FileOpenDialog("OPEN", "*.icn", result), 0);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "ERROR");
@@ -168,97 +184,113 @@ TEST_F(StandardDialogsTest, FileOpenWithoutMatchesSaysSo) {
 
 TEST_F(StandardDialogsTest, FileListsStopAtTheirLimitsWithAWarning) {
     for (int i = 0; i < 405; ++i)
-        WriteFile("F" + std::to_string(i) + ".DAT", "");
+        WriteFile("KARVEL/F" + std::to_string(i) + ".DAT", "");
     std::string result;
-    Script("key ENTER\nwait 100\nkey ESC");
+    Script("key ENTER\nwait 1000\nkey ESC");
     EXPECT_EQ(FileOpenDialog("OPEN", "*.dat", result), 0);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].title, "ATTENTION");
     EXPECT_EQ(seen[1].files.size(), 400u);
 
     for (int i = 0; i < 101; ++i)
-        MakeDirectory("D" + std::to_string(i));
+        MakeDirectory("KARVEL/D" + std::to_string(i));
     seen.clear();
-    Script("key ENTER\nwait 100\nkey ENTER\nwait 100\nkey ESC");
+    Script("key ENTER\nwait 1000\nkey ENTER\nwait 1000\nkey ESC");
     EXPECT_EQ(FileDialog("CHOOSE", "*.dat", result, 0, 1), 0);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].title, "ATTENTION");
     EXPECT_EQ(seen[1].title, "ATTENTION");
     EXPECT_EQ(seen[2].directories.size(), 100u + 1) << "100 directories and drive C:";
-    EXPECT_EQ(ControlCount, 0) << "the chooser's list came back after each warning, then closed";
+    EXPECT_EQ(seen[2].directories.front(), ".");
 }
 
 TEST_F(StandardDialogsTest, DirectoryListHasSubdirectoriesThenDrives) {
-    MakeDirectory("utils");
-    MakeDirectory("GAMES");
+    MakeDirectory("KARVEL/utils");
+    MakeDirectory("KARVEL/GAMES");
     MakeDirectory("D_DRIVE");
     MakeDirectory("A_DRIVE");
     machine::MapDrive(3, machine_under_test->HostPath("D_DRIVE"));
     machine::MapDrive(0, machine_under_test->HostPath("A_DRIVE"));
     std::string result;
-    Script("key ESC");
+    WhenShown("key ESC");
     FileDialog("CHOOSE", "*.*", result, 0, 1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].directories,
-              (std::vector<std::string>{"a_drive", "d_drive", "games", "utils", "C:", "D:"}));
-    EXPECT_EQ(seen[0].path_label, "C:\\");
+              (std::vector<std::string>{".", "..", "games", "utils", "C:", "D:"}));
+    EXPECT_EQ(seen[0].path_label, "C:\\KARVEL");
     EXPECT_EQ(seen[0].pattern, "*.*");
-    Script("key ESC");
+    WhenShown("key ESC");
     FileDialog("CHOOSE", "*.*", result, 1, 0);
-    EXPECT_EQ(seen[1].directories,
-              (std::vector<std::string>{"a_drive", "d_drive", "games", "utils", "A:"}));
+    EXPECT_EQ(seen[1].directories, (std::vector<std::string>{".", "..", "games", "utils", "A:"}));
     EXPECT_EQ(dos::getdisk(), 2);
 }
 
 TEST_F(StandardDialogsTest, DoubleClickOnTheParentThenOk) {
-    MakeDirectory("UTILS");
-    WriteFile("UTILS/TOOL.EXE", "x");
+    WriteFile("KARVEL/TOOL.EXE", "x");
     WriteFile("ROOT.EXE", "x");
-    ASSERT_EQ(dos::chdir("C:\\UTILS"), 0);
     std::string result;
-    // "." and ".." lead a subdirectory's list.
-    Script("dblclick 400 " + std::to_string(Row(120, 1)) + "\nwait 100\nkey ENTER");
+    WhenShown("dblclick 400 " + std::to_string(Row(120, 1)) + "\nwait 1000\nkey ENTER");
     EXPECT_EQ(FileDialog("RUN", "*.exe", result, 0, 1), 1);
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[0].directories, (std::vector<std::string>{".", "..", "C:"}));
     EXPECT_EQ(seen[0].files, (std::vector<std::string>{"tool.exe"}));
+    // A root lists its subdirectories, then the drives.
+    EXPECT_EQ(seen.back().directories, (std::vector<std::string>{"karvel", "C:"}));
     EXPECT_EQ(seen.back().files, (std::vector<std::string>{"root.exe"}));
     EXPECT_EQ(seen.back().path_label, "C:\\");
     EXPECT_EQ(result, "root.exe");
     EXPECT_EQ(LastDirectory, "C:\\");
     EXPECT_EQ(LastDrive, 2);
-    EXPECT_EQ(dos::getcwd(), "C:\\UTILS") << "the DOS directory is as before";
+    EXPECT_EQ(dos::getcwd(), "C:\\KARVEL") << "the DOS directory is as before";
 
     // The next chooser starts where this one ended.
     seen.clear();
-    Script("key ESC");
+    WhenShown("key ESC");
     EXPECT_EQ(FileDialog("RUN", "*.exe", result, 0, 1), 0);
     EXPECT_EQ(seen[0].cwd, "C:\\");
-    EXPECT_EQ(dos::getcwd(), "C:\\UTILS");
+    EXPECT_EQ(dos::getcwd(), "C:\\KARVEL");
 
     // Graphics opened anew: back to the current DOS directory.
     GraphicsOpen(0, 0, 1);
     seen.clear();
-    Script("key ESC");
+    WhenShown("key ESC");
     FileDialog("RUN", "*.exe", result, 0, 1);
-    EXPECT_EQ(seen[0].cwd, "C:\\UTILS");
+    EXPECT_EQ(seen[0].cwd, "C:\\KARVEL");
 }
 
 TEST_F(StandardDialogsTest, PatternTakesEffectThroughItsButton) {
-    WriteFile("A.TXT", "x");
-    WriteFile("B.DOC", "x");
+    WriteFile("KARVEL/A.TXT", "x");
+    WriteFile("KARVEL/B.DOC", "x");
     std::string result;
-    Script("key BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\ntype \"doc\"\nwait 100\n"
-           "click 300 360\nwait 100\nkey ENTER");
+    WhenShown("key BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\ntype \"doc\"\nwait 1000\n"
+              "click 300 360\nwait 1000\nkey ENTER");
     EXPECT_EQ(FileDialog("OPEN", "*.txt", result, 0, 1), 1);
     EXPECT_EQ(seen[0].files, (std::vector<std::string>{"a.txt"}));
     EXPECT_EQ(seen.back().files, (std::vector<std::string>{"b.doc"}));
     EXPECT_EQ(result, "b.doc");
 }
 
+TEST_F(StandardDialogsTest, MessagesAfterADirectoryChangeStillShow) {
+    MakeDirectory("BIG");
+    for (int i = 0; i < 401; ++i)
+        WriteFile("BIG/F" + std::to_string(i) + ".DAT", "");
+    std::string result;
+    // Up to the root, then into BIG, whose list is too long; the warning's
+    // window file lies in the program's directory, not in BIG.
+    WhenShown("dblclick 400 " + std::to_string(Row(120, 1)) + "\nwait 1000\ndblclick 400 " +
+              std::to_string(Row(120, 0)) + "\nwait 1000\nkey ENTER\nwait 1000\nkey ESC");
+    EXPECT_EQ(FileDialog("OPEN", "*.dat", result, 0, 1), 0);
+    std::vector<std::string> titles;
+    for (const Seen& s : seen)
+        titles.push_back(s.title);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "ATTENTION"), titles.end());
+    EXPECT_EQ(seen.back().cwd, "C:\\BIG");
+    EXPECT_EQ(dos::getcwd(), "C:\\KARVEL");
+}
+
 TEST_F(StandardDialogsTest, OkWithNoFilesLeavesTheResult) {
     std::string result = "kept";
-    Script("key ENTER");
+    WhenShown("key ENTER");
     EXPECT_EQ(FileDialog("OPEN", "*.none", result, 0, 1), 0);
     EXPECT_EQ(result, "kept");
 }

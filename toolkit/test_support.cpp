@@ -86,6 +86,18 @@ std::vector<uint8_t> ToolkitTest::Screen() {
     return {first, first + machine::kVideoWidth * v.height};
 }
 
+std::string ToolkitTest::Difference(const std::vector<uint8_t>& expected,
+                                    const std::vector<uint8_t>& actual) {
+    if (expected.size() != actual.size())
+        return "screens of different sizes";
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (expected[i] != actual[i])
+            return "first difference at " + std::to_string(i % machine::kVideoWidth) + "," +
+                   std::to_string(i / machine::kVideoWidth) + ": " + std::to_string(expected[i]) +
+                   " expected, " + std::to_string(actual[i]);
+    return "";
+}
+
 bool ToolkitTest::Contains(int x1, int y1, int x2, int y2, int colour) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)

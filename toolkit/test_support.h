@@ -47,6 +47,9 @@ struct ToolkitTest : ::testing::Test {
     static int Pixel(int x, int y);
     // Palette indices of the visible page, for before-and-after comparisons.
     static std::vector<uint8_t> Screen();
+    // "" when both screens are equal, else the first differing pixel.
+    static std::string Difference(const std::vector<uint8_t>& expected,
+                                  const std::vector<uint8_t>& actual);
     // Whether any pixel of the rectangle has the colour.
     static bool Contains(int x1, int y1, int x2, int y2, int colour);
     // First and last row of the rectangle holding the colour, or -1.

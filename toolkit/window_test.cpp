@@ -54,9 +54,9 @@ TEST_F(WindowTest, CloseRestoresTheScreenBeneath) {
     WriteWindow("one.win", 100, 100, 300, 200,
                 {{T::PushButton, 120, 150, 200, 170, "OK", testing::kEnterKey}});
     Window* w = WindowOpen("one.win", "T");
-    EXPECT_NE(Screen(), before);
+    EXPECT_NE(Difference(before, Screen()), "");
     WindowClose(w);
-    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(Difference(before, Screen()), "");
     EXPECT_EQ(ControlCount, 0);
 }
 
@@ -113,7 +113,8 @@ TEST_F(WindowTest, ControlRecordsAsLoaded) {
 }
 
 TEST_F(WindowTest, IconPictureFromItsFileOrAnEmptySquare) {
-    WriteFile("red.icn", std::string(SolidBlock(32, 32, 12).begin(), SolidBlock(32, 32, 12).end()));
+    std::vector<uint8_t> red = SolidBlock(32, 32, 12);
+    WriteFile("red.icn", std::string(red.begin(), red.end()));
     std::vector<uint8_t> big = SolidBlock(64, 64, 12);
     WriteFile("big.icn", std::string(big.begin(), big.end())); // another size: refused
     WriteFile("short.icn", std::string(100, '\x55'));
@@ -164,7 +165,7 @@ TEST_F(WindowTest, MalformedFilesAreRefusedLikeMissingOnes) {
         EXPECT_EQ(WindowOpen("bad.win", "BAD"), nullptr) << c.what;
         EXPECT_EQ(ControlCount, 2) << c.what;
         EXPECT_EQ(ControlList[0], first) << c.what;
-        EXPECT_EQ(Screen(), before) << c.what;
+        EXPECT_EQ(Difference(before, Screen()), "") << c.what;
     }
     EXPECT_EQ(WindowOpen("nothing.win", "X"), nullptr);
     WriteFile("ok.win", WinBytes(100, 100, 300, 200,
@@ -202,7 +203,7 @@ TEST_F(WindowTest, MoveIsKeptOnTheScreenAndTakesTheControls) {
     EXPECT_EQ(w->y2, 479);
     EXPECT_EQ(ControlList[0]->y1, 150 + 279);
     WindowClose(w);
-    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(Difference(before, Screen()), "");
 }
 
 TEST_F(WindowTest, NestedDialogProtocol) {
@@ -235,8 +236,8 @@ TEST_F(WindowTest, NestedDialogProtocol) {
 }
 
 TEST_F(WindowTest, ShortMemoryShowsTheErrorBoxAndKeepsTheCallersControls) {
-    WriteWindow("message0.win", 250, 150, 370, 350,
-                {{T::PushButton, 280, 310, 340, 330, "OK", testing::kEnterKey}});
+    WriteWindow("message0.win", 210, 180, 430, 300,
+                {{T::PushButton, 280, 262, 360, 284, "OK", testing::kEnterKey}});
     WriteWindow("parent.win", 10, 400, 600, 460, {{T::PushButton, 20, 420, 90, 440, "A"}});
     WriteWindow("big.win", 100, 100, 300, 200, {{T::PushButton, 120, 150, 200, 170, "OK"}});
     Window* parent = WindowOpen("parent.win", "P");
@@ -247,7 +248,7 @@ TEST_F(WindowTest, ShortMemoryShowsTheErrorBoxAndKeepsTheCallersControls) {
     EXPECT_EQ(WindowOpen("big.win", "BIG"), nullptr);
     EXPECT_EQ(machine::kbhit(), 0) << "the box ran its dialog loop and took the key";
     EXPECT_EQ(ControlCount, 1);
-    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(Difference(before, Screen()), "");
     // Not even room for the box: nothing is shown.
     machine::SetFreeMemory(10000);
     Script("key ENTER");
