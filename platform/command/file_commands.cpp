@@ -140,6 +140,21 @@ std::string CopyTarget(const std::string& target, bool into_directory, const std
     return target;
 }
 
+// "KARVEL2  EXE     1,234,567 06-15-94  9:30a"
+std::string DirLine(const Match& e) {
+    bool is_dir = e.attrib & dos::FA_DIREC;
+    size_t dot = e.name == "." || e.name == ".." ? std::string::npos : e.name.find('.');
+    std::string ext = dot == std::string::npos ? "" : e.name.substr(dot + 1);
+    char when[32];
+    int hour = e.time >> 11;
+    std::snprintf(when, sizeof when, "%02d-%02d-%02d %2d:%02d%c", (e.date >> 5) & 15, e.date & 31,
+                  ((e.date >> 9) + 80) % 100, hour % 12 ? hour % 12 : 12, (e.time >> 5) & 63,
+                  hour < 12 ? 'a' : 'p');
+    return Padded(e.name.substr(0, dot), 8, false) + " " + Padded(ext, 3, false) + " " +
+           (is_dir ? std::string("<DIR>         ") : Padded(Thousands(e.size), 13, true) + " ") +
+           when;
+}
+
 std::string CopiedLine(int count) {
     return Padded(std::to_string(count), 9, true) + " file(s) copied";
 }
@@ -316,16 +331,7 @@ void DirCommand(Shell&, std::string_view arguments) {
             }
             continue;
         }
-        size_t dot = e.name == "." || e.name == ".." ? std::string::npos : e.name.find('.');
-        std::string ext = dot == std::string::npos ? "" : e.name.substr(dot + 1);
-        char when[32];
-        int hour = e.time >> 11;
-        std::snprintf(when, sizeof when, "%02d-%02d-%02d %2d:%02d%c", (e.date >> 5) & 15,
-                      e.date & 31, ((e.date >> 9) + 80) % 100, hour % 12 ? hour % 12 : 12,
-                      (e.time >> 5) & 63, hour < 12 ? 'a' : 'p');
-        Say(Padded(e.name.substr(0, dot), 8, false) + " " + Padded(ext, 3, false) + " " +
-            (is_dir ? std::string("<DIR>         ") : Padded(Thousands(e.size), 13, true) + " ") +
-            when);
+        Say(DirLine(e));
     }
     if (!row.empty())
         Say(row.substr(0, row.find_last_not_of(' ') + 1));

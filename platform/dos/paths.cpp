@@ -3,6 +3,7 @@
 #include "platform/machine/drives.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -78,6 +79,31 @@ bool Visible(const std::string& host_path, int drive, bool& directory) {
     }
     directory = S_ISDIR(info.st_mode);
     return directory || S_ISREG(info.st_mode);
+}
+
+bool SameIgnoringCase(const char* host_name, std::string_view upper) {
+    size_t i = 0;
+    for (; host_name[i] && i < upper.size(); ++i) {
+        char c = host_name[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
+            return false;
+    }
+    return !host_name[i] && i == upper.size();
+}
+
+// The host names of a directory that are `dos_name` in some case. Plain
+// readdir: a lookup that misses the upper-case name reads the whole directory.
+std::vector<std::string> CaseVariants(const std::string& host_directory,
+                                      std::string_view dos_name) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(host_directory.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir))
+        if (SameIgnoringCase(entry->d_name, dos_name))
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
 }
 
 } // namespace
@@ -184,11 +210,7 @@ std::vector<HostEntry> ListDirectory(const std::string& host_directory, int driv
 }
 
 bool NameTaken(const std::string& host_directory, std::string_view dos_name) {
-    std::error_code ec;
-    for (fs::directory_iterator it(host_directory, ec), end; !ec && it != end; it.increment(ec))
-        if (UpperCase(it->path().filename().string()) == dos_name)
-            return true;
-    return false;
+    return !CaseVariants(host_directory, dos_name).empty();
 }
 
 bool ReadOnly(const std::string& host_path) {
@@ -198,13 +220,18 @@ bool ReadOnly(const std::string& host_path) {
 
 std::optional<HostEntry> FindEntry(const std::string& host_directory, int drive,
                                    std::string_view dos_name) {
-    // Names created here are upper case, so that is the usual hit.
+    // Names created here are upper case, so that is the usual hit; it also
+    // comes first of its case variants in ListDirectory's order.
     HostEntry exact{std::string(dos_name), std::string(dos_name)};
     if (Visible(host_directory + "/" + exact.host_name, drive, exact.directory))
         return exact;
-    for (HostEntry& entry : ListDirectory(host_directory, drive))
-        if (entry.dos_name == dos_name)
-            return std::move(entry);
+    std::vector<std::string> variants = CaseVariants(host_directory, dos_name);
+    std::sort(variants.begin(), variants.end());
+    for (std::string& name : variants) {
+        HostEntry entry{std::move(name), std::string(dos_name)};
+        if (Visible(host_directory + "/" + entry.host_name, drive, entry.directory))
+            return entry;
+    }
     return std::nullopt;
 }
 
