@@ -5,6 +5,7 @@
 #include "toolkit/screen.h"
 #include "toolkit/test_support.h"
 
+#include <ostream>
 #include <string>
 
 namespace toolkit {
@@ -106,6 +107,9 @@ struct DoubleClickCase {
     int gap_ms; // from the first press to the second: 6 and 7 BIOS ticks
     int double_clicked;
 };
+void PrintTo(const DoubleClickCase& c, std::ostream* out) {
+    *out << c.gap_ms << " ms";
+}
 
 struct DoubleClickTest : DialogTest, ::testing::WithParamInterface<DoubleClickCase> {};
 

@@ -5,6 +5,8 @@
 #include "toolkit/screen.h"
 #include "toolkit/test_support.h"
 
+#include <ostream>
+
 namespace toolkit {
 namespace {
 
@@ -64,6 +66,10 @@ struct ShiftCase {
     machine::Adapter adapter;
     int file_y1, top;
 };
+void PrintTo(const ShiftCase& c, std::ostream* out) {
+    *out << (c.adapter == machine::Adapter::Ega ? "350 lines" : "480 lines") << ", y1 "
+         << c.file_y1;
+}
 
 struct WindowShiftTest : testing::ToolkitTest, ::testing::WithParamInterface<ShiftCase> {
     void SetUp() override { Start(GetParam().adapter); }
