@@ -51,13 +51,62 @@ void TraceLine(const Clip& clip, int x1, int y1, int x2, int y2, Plot plot) {
         d_minor = -d_minor;
     int64_t lo = x_major ? clip.left : clip.top, hi = x_major ? clip.right : clip.bottom;
     int64_t first = std::max<int64_t>(0, lo - major0), last = std::min<int64_t>(n, hi - major0);
+    if (first > last)
+        return;
+    // minor offset of step i = round(i x |d| / n), kept as a quotient and a
+    // remainder of (2 i |d| + n) / 2n while stepping.
+    const int64_t two_n = 2 * n, step = 2 * std::llabs(d_minor), sign = d_minor < 0 ? -1 : 1;
+    int64_t q = 0, r = 0;
+    if (n > 0) {
+        __int128 num = static_cast<__int128>(2 * first) * std::llabs(d_minor) + n;
+        q = static_cast<int64_t>(num / two_n);
+        r = static_cast<int64_t>(num % two_n);
+    }
     for (int64_t i = first; i <= last; ++i) {
-        int64_t offset = n == 0 ? 0 : (2 * i * std::llabs(d_minor) + n) / (2 * n);
-        int64_t minor = minor0 + (d_minor < 0 ? -offset : offset);
-        int64_t major = major0 + i;
+        int64_t minor = minor0 + sign * q, major = major0 + i;
         plot(static_cast<int>(i), static_cast<int>(x_major ? major : minor),
              static_cast<int>(x_major ? minor : major));
+        for (r += step; n > 0 && r >= two_n; r -= two_n)
+            ++q;
     }
+}
+
+// A horizontal line from x_left to x_right (absolute) with a pattern whose
+// bit 15 falls on x_left: the fast path of lines, and of the dithered fills
+// that draw one such line per row.
+void PatternSpan(const Clip& clip, int64_t x_left, int64_t x_right, int y, uint16_t pattern,
+                 int colour, int mode) {
+    if (y < clip.top || y > clip.bottom)
+        return;
+    int xa = static_cast<int>(std::max<int64_t>(x_left, clip.left));
+    int xb = static_cast<int>(std::min<int64_t>(x_right, clip.right));
+    if (xa > xb)
+        return;
+    uint8_t* row = clip.Row(y);
+    const uint8_t c = static_cast<uint8_t>(colour & 15);
+    if (pattern == 0xFFFF && mode == COPY_PUT) {
+        std::memset(row + xa, c, static_cast<size_t>(xb - xa + 1));
+        return;
+    }
+    // The pattern turned so that mask[0] falls on xa; then whole periods of 16
+    // pixels, which the compiler can do a period at a time.
+    uint8_t mask[16];
+    unsigned k0 = static_cast<unsigned>((xa - x_left) & 15);
+    for (unsigned j = 0; j < 16; ++j)
+        mask[j] = (pattern & (0x8000 >> ((k0 + j) & 15))) ? 0xFF : 0x00;
+    const int n = xb - xa + 1;
+    uint8_t* p = row + xa;
+    auto apply = [&](int count) {
+        if (mode == XOR_PUT)
+            for (int j = 0; j < count; ++j)
+                p[j] = static_cast<uint8_t>(p[j] ^ (c & mask[j]));
+        else
+            for (int j = 0; j < count; ++j)
+                p[j] = static_cast<uint8_t>((c & mask[j]) | (p[j] & ~mask[j]));
+    };
+    for (int done = 0; done + 16 <= n; done += 16, p += 16)
+        apply(16);
+    apply(n % 16);
 }
 
 bool IsOpen() {
@@ -68,7 +117,7 @@ bool IsOpen() {
 
 Clip ScreenClip() {
     const Library& lib = Lib();
-    return {0, 0, lib.max_x, lib.max_y};
+    return {0, 0, lib.max_x, lib.max_y, machine::VideoMemory().pixels[lib.active_page]};
 }
 
 Clip CurrentClip() {
@@ -98,7 +147,7 @@ void FillSpan(const Clip& clip, int y, int x1, int x2) {
     if (x1 > x2)
         return;
     const Library& lib = Lib();
-    uint8_t* row = PageRow(y);
+    uint8_t* row = clip.Row(y);
     uint8_t bits = FillPattern()[static_cast<size_t>(y & 7)];
     uint8_t on = static_cast<uint8_t>(lib.fill_colour & 15);
     if (bits == 0xFF || bits == 0x00) {
@@ -118,6 +167,11 @@ void StrokeLine(const Clip& clip, int x1, int y1, int x2, int y2, PixelSet* set)
     uint16_t pattern = lib.line_pattern;
     int colour = lib.colour, mode = lib.write_mode == XOR_PUT ? XOR_PUT : COPY_PUT;
     auto stroke = [&](int ox, int oy) {
+        if (y1 == y2 && !set) {
+            PatternSpan(clip, std::min<int64_t>(x1, x2) + ox, std::max<int64_t>(x1, x2) + ox,
+                        y1 + oy, pattern, colour, mode);
+            return;
+        }
         TraceLine(clip, x1 + ox, y1 + oy, x2 + ox, y2 + oy, [&](int i, int x, int y) {
             if (!(pattern & (0x8000 >> (i & 15))))
                 return;
@@ -180,7 +234,7 @@ void clearviewport() {
     clip.right = std::min(clip.right, lib.view.right);
     clip.bottom = std::min(clip.bottom, lib.view.bottom);
     for (int y = clip.top; y <= clip.bottom && !clip.Empty(); ++y)
-        std::memset(PageRow(y) + clip.left, 0, static_cast<size_t>(clip.right - clip.left + 1));
+        std::memset(clip.Row(y) + clip.left, 0, static_cast<size_t>(clip.right - clip.left + 1));
     machine::VideoChanged();
 }
 
@@ -251,9 +305,10 @@ void putpixel(int x, int y, int colour) {
 unsigned getpixel(int x, int y) {
     const Library& lib = Lib();
     int ax = x + lib.view.left, ay = y + lib.view.top;
-    if (!IsOpen() || !ScreenClip().Contains(ax, ay))
+    Clip screen = ScreenClip();
+    if (!IsOpen() || !screen.Contains(ax, ay))
         return 0;
-    return PageRow(ay)[ax];
+    return screen.Row(ay)[ax];
 }
 
 void line(int x1, int y1, int x2, int y2) {
@@ -319,7 +374,7 @@ void bar(int left, int top, int right, int bottom) {
     bool solid = std::all_of(pattern.begin(), pattern.end(), [](uint8_t b) { return b == 0xFF; });
     if (solid && x1 == 0 && x2 == machine::kVideoWidth - 1) {
         // Whole rows lie back to back in the page.
-        std::memset(PageRow(y1), lib.fill_colour & 15,
+        std::memset(clip.Row(y1), lib.fill_colour & 15,
                     static_cast<size_t>(machine::kVideoWidth) * static_cast<size_t>(y2 - y1 + 1));
     } else {
         for (int y = y1; y <= y2; ++y)

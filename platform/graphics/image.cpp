@@ -79,7 +79,7 @@ void getimage(int left, int top, int right, int bottom, void* block) {
         int y = ay + row;
         std::fill(line.begin(), line.end(), 0);
         if (lib.open && y >= screen.top && y <= screen.bottom && x1 <= x2)
-            std::memcpy(&line[static_cast<size_t>(x1 - ax)], PageRow(y) + x1,
+            std::memcpy(&line[static_cast<size_t>(x1 - ax)], screen.Row(y) + x1,
                         static_cast<size_t>(x2 - x1 + 1));
         uint8_t* planes = rows + static_cast<size_t>(row) * row_bytes;
         for (int group = 0; group < plane_bytes; ++group) {
@@ -120,7 +120,7 @@ void putimage(int left, int top, const void* block, int operation) {
             std::memcpy(&line[static_cast<size_t>(group) * 8], &pixels, 8);
         }
         const uint8_t* src = &line[static_cast<size_t>(x1 - ax)];
-        uint8_t* dst = PageRow(y) + x1;
+        uint8_t* dst = clip.Row(y) + x1;
         const int n = x2 - x1 + 1;
         switch (operation) {
         case XOR_PUT:

@@ -67,26 +67,24 @@ Library& Lib();
 void SetError(int code, std::string detail = {});
 
 // The rectangle drawing may touch, in absolute screen pixels: the viewport
-// when clipping is on, always within the screen.
+// when clipping is on, always within the screen; and the page drawn on. Each
+// drawing call takes it once.
 struct Clip {
     int left = 0, top = 0, right = -1, bottom = -1;
+    uint8_t* page = nullptr; // the active page
     bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
     bool Empty() const { return left > right || top > bottom; }
+    uint8_t* Row(int y) const { return page + y * machine::kVideoWidth; }
 };
 Clip CurrentClip();
 Clip ScreenClip();
-
-// The active page's row y (absolute, already clipped).
-inline uint8_t* PageRow(int y) {
-    return machine::VideoRow(machine::VideoMemory(), Lib().active_page, y);
-}
 
 // Writes one absolute pixel inside `clip` in the given write mode (COPY_PUT,
 // XOR_PUT, OR_PUT, AND_PUT, NOT_PUT).
 inline void PlotPixel(const Clip& clip, int x, int y, int colour, int mode) {
     if (!clip.Contains(x, y))
         return;
-    uint8_t& p = PageRow(y)[x];
+    uint8_t& p = clip.Row(y)[x];
     uint8_t c = static_cast<uint8_t>(colour & 15);
     switch (mode) {
     case XOR_PUT:

@@ -55,6 +55,12 @@ void PngError(png_structp png, png_const_charp message) {
 }
 void PngWarning(png_structp, png_const_charp) {}
 
+// Bits a pixel: 4 for up to 16 colours. (A function rather than a local, which
+// the longjmp of an error could clobber.)
+int BitDepth(const IndexedPicture& picture) {
+    return picture.palette.size() <= 16 ? 4 : 8;
+}
+
 } // namespace
 
 IndexedPicture PictureOfVideo(const machine::Video& v) {
@@ -100,7 +106,6 @@ bool WritePng(const std::string& path, const IndexedPicture& picture, std::strin
     std::vector<png_color> colours;
     for (const auto& c : picture.palette)
         colours.push_back({c[0], c[1], c[2]});
-    int depth = picture.palette.size() <= 16 ? 4 : 8;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         RecordError(error, "cannot write " + path + ": " + message);
@@ -108,11 +113,12 @@ bool WritePng(const std::string& path, const IndexedPicture& picture, std::strin
     }
     png_init_io(png, file.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), depth, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(picture.height), BitDepth(picture),
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_write_info(png, info);
-    if (depth < 8)
+    if (BitDepth(picture) < 8)
         png_set_packing(png); // rows are handed over one byte a pixel
     for (int y = 0; y < picture.height; ++y)
         png_write_row(png, &picture.pixels[static_cast<size_t>(y * picture.width)]);

@@ -227,7 +227,7 @@ void floodfill(int x, int y, int border_colour) {
     // the colour it had: a pattern drawing the border colour cannot leak.
     auto open = [&](int px, int py) {
         return !marks[static_cast<size_t>((py - clip.top) * width + px - clip.left)] &&
-               PageRow(py)[px] != border;
+               clip.Row(py)[px] != border;
     };
     std::vector<Point> seeds{{ax, ay}};
     while (!seeds.empty()) {
