@@ -1,0 +1,64 @@
+// The interpreter with real child processes on the machine: the desktop's
+// launch cycle through KARVEL.BAT, the environment and the redirection that
+// children inherit, and system() inside a child.
+
+#include "platform/command/command.h"
+#include "platform/command/testing.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/testing.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Children : testing::Test {
+    machine::TestMachine m;
+    void SetUp() override { command::ResetEnvironment(); }
+    void TearDown() override { command::ResetEnvironment(); }
+    void StandIn(const std::string& relative) {
+        fs::create_directories(fs::path(m.HostPath(relative)).parent_path());
+        fs::copy_file(KARVEL_STAND_IN, m.HostPath(relative));
+    }
+    void Batch(const std::string& relative, std::string text) {
+        for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+            text.insert(at, "\r");
+        m.WriteFile(relative, text);
+    }
+};
+
+TEST_F(Children, LaunchCycleThroughTheWrapperBatchFile) {
+    StandIn("karvel/KARVEL2.EXE");
+    StandIn("GAMES/PLAY.EXE");
+    Batch("AUTOEXEC.BAT", "@echo off\nSET PATH = C:\\karvel;%PATH%\nKARVEL\n");
+    Batch("karvel/KARVEL.BAT", "@ECHO OFF \nC: \nCD \\karvel \nEXIT \nKARVEL2 \nPROGRAM \n");
+    EXPECT_EQ(command::RunPermanentShell("C:\\AUTOEXEC.BAT"), 0);
+    EXPECT_EQ(m.ReadFile("karvel/RUNS.TXT"), "2\r\n");
+    EXPECT_EQ(m.ReadFile("GAMES/SEEN.TXT"), std::string(30, ' ') + "Accessing:  Play...\r\n");
+    EXPECT_EQ(m.ReadFile("karvel/SEEN2.TXT"), std::string(28, ' ') + "Returning to Karvel...\r\n");
+    EXPECT_EQ(m.ReadFile("karvel/PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
+    // The permanent shell's PATH reached the desktop's own command lines.
+    EXPECT_EQ(m.ReadFile("karvel/PATH.TXT"), "PATH=C:\\karvel;\r\n");
+    EXPECT_EQ(m.ReadFile("karvel/RUNS.BAK"), "2\r\n");
+    EXPECT_EQ(m.ReadFile("karvel/!LOG.!!!"), "        1 file(s) copied\r\n");
+    EXPECT_EQ(dos::getcwd(), "C:\\KARVEL");
+}
+
+TEST_F(Children, StatusOutputAndRedirectionOfAChild) {
+    StandIn("BIN/SHOW.EXE");
+    Batch("T.BAT", "@echo off\nC:\\BIN\\SHOW a \"b c\"\nif errorlevel 3 echo three\n"
+                   "\\bin\\show > OUT.TXT\necho after\n");
+    command::RunPermanentShell("T");
+    EXPECT_EQ(m.ReadFile("OUT.TXT"), "SHOW.EXE  in C:\\\r\n");
+    std::string screen;
+    for (int row = 0; row < 3; ++row) {
+        std::string line;
+        for (const machine::TextCell& cell : machine::VideoMemory().text[row])
+            line += static_cast<char>(cell.ch);
+        screen += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    EXPECT_EQ(screen, "SHOW.EXE a|b c in C:\\\nthree\nafter\n");
+}
+
+} // namespace
