@@ -105,6 +105,27 @@ TEST_F(Face, CentreDotFromEighty) {
     }
 }
 
+TEST_F(Face, OutlineAndMarksFollowTheAspectValue) {
+    Open();
+    for (int32_t aspect : {480, 240}) {
+        SCOPED_TRACE(aspect);
+        Clock().settings.AspectValue = aspect;
+        ClockAspectApply();
+        FrameAt(60, 9, 10, 15); // no hand near 12 or 6
+        float ry = VerticalRadius(Clock().settings, 349);
+        int top = 0, bottom = 0;
+        for (int y = 0; y < 350; ++y)
+            if (Pixel(320, y) != 0) {
+                top = top ? top : y;
+                bottom = y;
+            }
+        EXPECT_NEAR(top, 175 - ry, 1.0);
+        EXPECT_NEAR(bottom, 175 + ry, 1.0);
+        // The hour mark at 6 o'clock sits at 0.65 of the same radius.
+        EXPECT_EQ(Pixel(320, static_cast<int>(175 + 0.65 * ry)), MarkColour);
+    }
+}
+
 TEST_F(Face, DayTextAboveWhileTheMinuteHandIsBelow) {
     Open();
     struct Case {
@@ -129,6 +150,8 @@ TEST_F(Face, WithoutTheFontFileTextIsDrawnInTheSmallBitmapFont) {
 TEST_F(Face, EachFrameIsDrawnOnTheHiddenPageAndThenShown) {
     Open();
     machine::Video& v = machine::VideoMemory();
+    EXPECT_EQ(v.height, 350) << "the two-page mode, on VGA too";
+    EXPECT_EQ(v.page_count, 2);
     EXPECT_EQ(v.visual_page, 0);
     ClockProgram& c = Clock();
     machine::SetNow({1994, 6, 15, 9, 30, 1, 0, 3});
