@@ -37,10 +37,10 @@ Point OnFace(const ClockProgram& c, double angle, double factor, float ry) {
 void SetTextStyle(const ClockProgram& c) {
     int size = static_cast<int>(c.settings.ClockSize / 18);
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, size);
-    // Without the font file the text is drawn in the 8x8 font, about as tall
-    // as the stroked font would have been.
+    // Without the font file the text is drawn in the 8x8 font, at the scale
+    // nearest to the stroked font's height (its capitals are 1.6 pixels a size).
     if (gfx::graphresult() != gfx::grOk)
-        gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, size / 3 > 1 ? size / 3 : 1);
+        gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, size < 8 ? 1 : 2);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::CENTER_TEXT);
 }
 

@@ -16,7 +16,7 @@ struct Face : ::testing::Test {
 
     void Open(bool with_font = true) {
         if (with_font) {
-            m.CopyFromDisk({"LITT.CHR"}); // FIXME: assert once the disk has the stroked fonts
+            ASSERT_TRUE(m.CopyFromDisk({"LITT.CHR"}));
         }
         ClockReset();
         gfx::ResetLibrary();
@@ -143,8 +143,14 @@ TEST_F(Face, DayTextAboveWhileTheMinuteHandIsBelow) {
 TEST_F(Face, WithoutTheFontFileTextIsDrawnInTheSmallBitmapFont) {
     Open(false);
     FrameAt(60, 9, 30);
-    EXPECT_GT(Count(DayColour), 20);
     EXPECT_GT(Count(MarkColour), 100);
+    // The day text in one 8-pixel row of characters, not blown up to the
+    // stroked font's size number.
+    int rows = 0;
+    for (int y = 0; y < 350; ++y)
+        rows += Count(DayColour, y, y) > 0;
+    EXPECT_GT(rows, 4);
+    EXPECT_LE(rows, 8);
 }
 
 TEST_F(Face, EachFrameIsDrawnOnTheHiddenPageAndThenShown) {

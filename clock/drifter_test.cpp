@@ -43,7 +43,7 @@ struct Saver : ::testing::Test {
     void Start(const machine::Options& options = {}) {
         m.reset();
         m = std::make_unique<machine::TestMachine>(options);
-        m->CopyFromDisk({"LITT.CHR"});
+        ASSERT_TRUE(m->CopyFromDisk({"LITT.CHR"}));
     }
     void Script(std::string_view lines) { ASSERT_TRUE(machine::Script(lines)); }
     int RunDrifter(std::vector<const char*> args = {}) {
