@@ -1,0 +1,199 @@
+// Start-up, the main loop, the screen-saver run and Exit.
+
+#include "desktop/desktop.h"
+
+#include "desktop/commands.h"
+#include "desktop/launch.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
+#include "toolkit/scheme.h"
+#include "toolkit/screen.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace desktop {
+
+namespace {
+
+DesktopState& TheState() {
+    static DesktopState state;
+    return state;
+}
+
+int32_t Now() {
+    return static_cast<int32_t>(dos::clock());
+}
+
+// The text-mode refusal of a machine without EGA or VGA.
+void RefuseAdapter() {
+    dos::printf("Karvel - Sorry, requires EGA or VGA graphics adapter and monitor.\n");
+    dos::printf("Press a key to continue");
+    if (machine::getch() == 0)
+        machine::getch();
+    dos::printf("\n");
+    EndProcess();
+}
+
+void ReadKey() {
+    int key = machine::getch();
+    if (key == 0) {
+        machine::getch(); // the second code of an extended key
+        return;
+    }
+    const Group& g = Desk().group;
+    if (key == 13 && g.SelectedEntry >= 0)
+        GroupOpenEntry(g.SelectedEntry);
+}
+
+// Main loop step 9: the icons under a pressed button, the topmost first.
+void PressOnIcons() {
+    DesktopState& d = Desk();
+    Group& g = d.group;
+    for (int i = g.EntryCount() - 1; i >= 0 && !d.ended; --i) {
+        if (i >= g.EntryCount() || !g.entries[i].icon || !IconHitTest(*g.entries[i].icon))
+            continue;
+        DesktopIcon& icon = *g.entries[i].icon;
+        int old_x = icon.x, old_y = icon.y;
+        if (i != g.SelectedEntry)
+            GroupSelect(i);
+        if (IconPressTrack(icon)) {
+            IconHighlight(icon);
+            GroupOpenEntry(i);
+            return;
+        }
+        IconHighlight(icon);
+        if (icon.x != old_x || icon.y != old_y) {
+            IconResolveOverlap(i, old_x, old_y);
+            GroupSelect(i);
+        }
+    }
+}
+
+} // namespace
+
+DesktopState& Desk() {
+    return TheState();
+}
+
+void DesktopReset() {
+    TheState() = DesktopState{};
+}
+
+void EndProcess() {
+    DesktopState& d = Desk();
+    d.ended = true;
+    if (d.hooks.end_process)
+        d.hooks.end_process(0);
+    else
+        dos::exit(0);
+}
+
+bool DesktopStart() {
+    DesktopState& d = Desk();
+    d.settings.IdleTicks = kDefaultIdleTicks;
+    d.loop.PreviousMouseX = d.loop.PreviousMouseY = -1;
+    int driver = gfx::DETECT, mode = 0;
+    gfx::detectgraph(&driver, &mode);
+    if (driver != gfx::EGA && driver != gfx::VGA) {
+        RefuseAdapter();
+        return false;
+    }
+    gfx::restorecrtmode();
+    toolkit::GraphicsOpen(0, 0, 1);
+    toolkit::SchemeLoad("blue-yel.clr");
+    d.MenuExtraHeight = 6;
+    MenuLoad("karvel.mnu", 20);
+    d.field.FieldTop = d.menu.MenuBottom + 1;
+    d.path.GroupLevel = 0;
+    d.path.GroupStack[0] = "KVMAIN.GRP";
+    SettingsRead();
+    DrawTitleBar();
+    return true;
+}
+
+void MainLoopPass() {
+    DesktopState& d = Desk();
+    LoopState& loop = d.loop;
+    if (Now() > loop.LastActivity + d.settings.IdleTicks) {
+        if (d.settings.SaverOff == 0)
+            ScreenSaverRun();
+        loop.LastActivity = Now();
+    }
+    MenuDispatch();
+    if (d.ended)
+        return;
+    DrawClock();
+    int buttons = toolkit::MousePoll(0);
+    bool key = machine::kbhit() != 0;
+    if (key || toolkit::MouseX != loop.PreviousMouseX || toolkit::MouseY != loop.PreviousMouseY)
+        loop.LastActivity = Now();
+    if (key) {
+        ReadKey();
+        if (d.ended)
+            return;
+    }
+    loop.PreviousMouseX = toolkit::MouseX;
+    loop.PreviousMouseY = toolkit::MouseY;
+    if (buttons == 0)
+        return;
+    PressOnIcons();
+    loop.LastActivity = Now();
+}
+
+void DesktopMain(int, char**) {
+    if (DesktopStart())
+        while (!Desk().ended)
+            MainLoopPass();
+    dos::exit(0);
+}
+
+void ScreenSaverRun() {
+    DesktopState& d = Desk();
+    MenuFree();
+    bool first_use = toolkit::FileDialogFirstUse;
+    toolkit::GraphicsClose();
+    RunScreenSaver(d.settings.ScreenSaver);
+    toolkit::GraphicsOpen(0, 0, 1);
+    toolkit::FileDialogFirstUse = first_use;
+    DrawTitleBar();
+    toolkit::MouseHide();
+    PaintDesktop();
+    toolkit::MouseShutdown();
+    toolkit::MouseInit(d.loop.PreviousMouseY, d.loop.PreviousMouseX);
+    // The driver reset forgets the speed the settings chose.
+    if (d.mouse_speed_set)
+        toolkit::MouseSetSpeed(d.settings.MouseSpeed, d.settings.MouseSpeed);
+    toolkit::MouseShow();
+    MenuLoad("karvel.mnu", 20);
+    for (GroupEntry& e : d.group.entries)
+        if (e.icon)
+            IconPaint(*e.icon);
+}
+
+void RunScreenSaver(const std::string& command) {
+    int old_drive = dos::getdisk();
+    std::string old_directory;
+    dos::getcurdir(0, old_directory);
+    std::string drive, directory, name, extension;
+    dos::fnsplit(command, &drive, &directory, &name, &extension);
+    if (!drive.empty())
+        dos::setdisk(UpperCase(drive)[0] - 'A');
+    if (directory.size() > 1)
+        directory.pop_back();
+    if (!directory.empty())
+        dos::chdir(directory);
+    if (!(name + extension).empty())
+        dos::system(name + extension);
+    dos::setdisk(old_drive);
+    dos::chdir("\\" + old_directory);
+}
+
+void ExitDesktop() {
+    WriteProgramBat(ExitBatchText());
+    SettingsWrite(0);
+    GroupWrite();
+    toolkit::GraphicsClose();
+    EndProcess();
+}
+
+} // namespace desktop

@@ -1,0 +1,148 @@
+#include "desktop/desktop.h"
+#include "desktop/desktop_testing.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
+#include "toolkit/screen.h"
+
+#include <gtest/gtest.h>
+
+namespace desktop {
+namespace {
+
+TEST(DesktopClock, HourFormsInBothModes) {
+    struct Case {
+        const char* ctime;
+        bool twelve;
+        const char* shown;
+    } cases[] = {
+        {"Wed Jun 15 00:05:09 1994\n", true, "Wed Jun 15 12:05:09 "},
+        {"Wed Jun 15 12:00:00 1994\n", true, "Wed Jun 15 12:00:00 "},
+        {"Wed Jun 15 13:00:00 1994\n", true, "Wed Jun 15  1:00:00 "},
+        {"Wed Jun 15 21:30:00 1994\n", true, "Wed Jun 15  9:30:00 "},
+        {"Wed Jun 15 22:00:00 1994\n", true, "Wed Jun 15 10:00:00 "},
+        {"Wed Jun 15 09:00:00 1994\n", false, "Wed Jun 15  9:00:00 "},
+        {"Wed Jun 15 00:00:00 1994\n", false, "Wed Jun 15  0:00:00 "},
+        {"Wed Jun 15 23:59:59 1994\n", false, "Wed Jun 15 23:59:59 "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClockString(c.ctime, c.twelve), c.shown) << c.ctime;
+}
+
+class Desktop : public DesktopTest {
+protected:
+    void SetUp() override { OpenGraphics(); }
+    // The colours of a 4 x 2 block at (x, y), row by row.
+    std::string Block(int x, int y) {
+        std::string s;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 4; ++dx)
+                s += static_cast<char>('0' + Pixel(x + dx, y + dy) % 10);
+        return s;
+    }
+    // Main-loop passes until the machine clock passes `ticks` or `done` holds.
+    template <typename Done>
+    void PassUntil(long ticks, Done done) {
+        while (dos::clock() <= ticks && !done())
+            MainLoopPass();
+    }
+};
+
+TEST_F(Desktop, PatternFillMixesAndKeepsItsDotsOnTheScreenGrid) {
+    struct Case {
+        int x1, a, b, mix;
+        const char* rows; // pixels (100..103, 100..101)
+    } cases[] = {
+        {100, 1, 2, 0, "12121111"}, // one in four of b
+        {100, 1, 2, 1, "21211212"}, // checkerboard
+        {100, 1, 2, 2, "21212222"}, // one in four of a
+        {101, 1, 2, 0, "12121111"}, // the same screen pixels from an odd start
+        {100, 1, 2, 7, "12121111"}, // unknown mixes act as 0
+        {100, 3, 3, 1, "33333333"},
+    };
+    for (const Case& c : cases) {
+        PatternFill(c.x1, 100, 200, 120, c.a, c.b, c.mix);
+        EXPECT_EQ(Block(100 + (c.x1 & 1) * 2, 100), c.rows) << c.x1 << " " << c.mix;
+    }
+}
+
+TEST_F(Desktop, ScreenSaverStartsOnlyAfterTheIdleTimeAndNotWhenOff) {
+    Write("SAVER.BAT", "@ECHO OFF\nECHO ran>>SAVED.TXT\n");
+    Desk().settings.ScreenSaver = "SAVER.BAT";
+    Desk().settings.IdleTicks = 40;
+    PassUntil(40, [] { return dos::exists("SAVED.TXT"); });
+    EXPECT_FALSE(dos::exists("SAVED.TXT"));
+    MainLoopPass();
+    EXPECT_TRUE(dos::exists("SAVED.TXT"));
+    EXPECT_EQ(Read("SAVED.TXT"), "ran\r\n");
+
+    Desk().settings.SaverOff = 1;
+    int32_t before = Desk().loop.LastActivity;
+    PassUntil(before + 100, [] { return false; });
+    EXPECT_EQ(Read("SAVED.TXT"), "ran\r\n");
+    EXPECT_GT(Desk().loop.LastActivity, before + 40); // still reset each time it elapses
+}
+
+TEST_F(Desktop, AfterTheSaverThePointerMenuAndSelectionAreBack) {
+    machine.CopyFromDisk({"KARVEL.MNU"}, "KARVEL");
+    MenuLoad("KARVEL.MNU", 20);
+    Write("ICON.PGM", "Icon\nX.ICN\n1 1\nX.EXE\n");
+    Write("KVMAIN.GRP", "[PROGRAMS]\nICON.PGM 200 100\n*\n*END*\n");
+    GroupLoad("KVMAIN.GRP");
+    GroupSelect(0);
+    Desk().settings.ScreenSaver = "NOTHING.EXE";
+    Desk().settings.IdleTicks = 10;
+    Script("move 400 300\n");
+    PassUntil(5, [] { return false; });
+    int shown_before = machine::MousePointerShown();
+    PassUntil(30, [] { return false; });
+    EXPECT_EQ(toolkit::MouseX, 400);
+    EXPECT_EQ(toolkit::MouseY, 300);
+    EXPECT_EQ(machine::MousePointerShown(), shown_before);
+    EXPECT_EQ(Pixel(300, 34), 0); // the menu bar is drawn again
+    EXPECT_EQ(Desk().group.SelectedEntry, 0);
+    Script("key ENTER\n");
+    PassUntil(60, [this] { return end_calls > 0; });
+    EXPECT_EQ(end_calls, 1);
+}
+
+TEST_F(Desktop, EnterOpensOnlyASelectedEntry) {
+    Write("ICON.PGM", "Icon\nX.ICN\n1 1\nX.EXE\n");
+    Write("KVMAIN.GRP", "[PROGRAMS]\nICON.PGM 200 100\n*\n*END*\n");
+    GroupLoad("KVMAIN.GRP");
+    Script("key ENTER\n");
+    PassUntil(20, [] { return false; });
+    EXPECT_EQ(end_calls, 0);
+    Script("click 210 110\n");
+    PassUntil(40, [] { return false; });
+    EXPECT_EQ(Desk().group.SelectedEntry, 0);
+    EXPECT_EQ(end_calls, 0);
+    Script("dblclick 210 110\n");
+    PassUntil(60, [this] { return end_calls > 0; });
+    EXPECT_EQ(end_calls, 1);
+    EXPECT_NE(Read("PROGRAM.BAT").find("X.EXE"), std::string::npos);
+}
+
+TEST_F(Desktop, ClickOnOverlappingIconsSelectsTheUpperThenTheLower) {
+    Write("A.PGM", "A\nX.ICN\n1 1\nA.EXE\n");
+    Write("B.PGM", "B\nX.ICN\n1 1\nB.EXE\n");
+    Write("KVMAIN.GRP", "[PROGRAMS]\nA.PGM 200 100\nB.PGM 210 110\n*\n*END*\n");
+    GroupLoad("KVMAIN.GRP");
+    Script("click 220 120\n");
+    PassUntil(20, [] { return false; });
+    EXPECT_EQ(Desk().group.SelectedEntry, 0);
+    EXPECT_EQ(end_calls, 0);
+}
+
+TEST_F(Desktop, ExitWritesTheExitFormAndTheGroup) {
+    Write("KVMAIN.GRP", "[PROGRAMS]\n*\n*END*\n");
+    Desk().settings.SaveChanges = 0;
+    ExitDesktop();
+    EXPECT_EQ(end_calls, 1);
+    EXPECT_EQ(Read("PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
+    EXPECT_EQ(Read("KVMAIN.GRP"), "[PROGRAMS]\r\n*\r\n\r\n[GROUPS]\r\n*\r\n\r\n*END*\r\n");
+    EXPECT_FALSE(dos::exists("KARVEL.INI"));
+}
+
+} // namespace
+} // namespace desktop

@@ -1,0 +1,146 @@
+#include "desktop/desktop.h"
+#include "desktop/desktop_testing.h"
+#include "desktop/groups.h"
+
+#include <gtest/gtest.h>
+
+namespace desktop {
+namespace {
+
+class Groups : public DesktopTest {
+protected:
+    void SetUp() override {
+        OpenGraphics();
+        Desk().field.FieldTop = 35;
+        Write("CALC.PGM", "Calculator\nCALC.ICN\n319 239\nC:\\KARVEL\\CALC.EXE\n");
+        Write("NOTES.PGM", "Read the notes\nNOTES.ICN\n319 239\nNOTES.TXT\n");
+        Write("GAMES.GRP", "Games and toys\nGROUP.ICN\n\n[BACK]\nBACK.ICN\n50 50\n\n"
+                           "[PROGRAMS]\nNOTES.PGM 200 60\n*\n\n[GROUPS]\n*\n\n*END*\n");
+    }
+    const Group& G() { return Desk().group; }
+    std::string Names() {
+        std::string names;
+        for (const GroupEntry& e : G().entries)
+            names += e.fileName + "(" + std::to_string(e.kind) + ") ";
+        return names;
+    }
+    void Enter(int level, const char* file) {
+        Desk().path.GroupLevel = level;
+        Desk().path.GroupStack[level] = file;
+        GroupLoad(file);
+    }
+};
+
+TEST_F(Groups, SubGroupIsWrittenWithTitleIconBackAndSections) {
+    Enter(1, "GAMES.GRP");
+    ASSERT_EQ(Names(), "BACK.ICN(3) NOTES.PGM(1) ");
+    EXPECT_EQ(G().entries[0].icon->label, "Previous Group");
+    EXPECT_EQ(G().entries[1].icon->label, "Read the notes");
+    GroupWrite();
+    EXPECT_EQ(Read("GAMES.GRP"), "Games and toys\r\nGROUP.ICN\r\n\r\n"
+                                 "[BACK]\r\nBACK.ICN\r\n50 50\r\n*\r\n\r\n"
+                                 "[PROGRAMS]\r\nNOTES.PGM 200 60\r\n*\r\n\r\n"
+                                 "[GROUPS]\r\n*\r\n\r\n*END*\r\n");
+}
+
+TEST_F(Groups, TopGroupHasNoHeaderAndProgramsComeFirst) {
+    Write("KVMAIN.GRP", "[GROUPS]\ngames.grp 300 60\n*\n[PROGRAMS]\nCALC.PGM 100 60\n"
+                        "GONE.PGM 5 5\n*\n*END*\n");
+    Enter(0, "KVMAIN.GRP");
+    ASSERT_EQ(Names(), "GAMES.GRP(2) CALC.PGM(1) "); // load order; the missing item skipped
+    EXPECT_EQ(G().entries[0].icon->label, "Games and toys");
+    GroupWrite();
+    EXPECT_EQ(Read("KVMAIN.GRP"), "[PROGRAMS]\r\nCALC.PGM 100 60\r\n*\r\n\r\n"
+                                  "[GROUPS]\r\nGAMES.GRP 300 60\r\n*\r\n\r\n*END*\r\n");
+    GroupClear();
+    GroupLoad("KVMAIN.GRP");
+    EXPECT_EQ(Names(), "CALC.PGM(1) GAMES.GRP(2) ");
+}
+
+TEST_F(Groups, PlacesWrittenFollowSaveChanges) {
+    Write("KVMAIN.GRP", "[PROGRAMS]\nCALC.PGM 100 60\n*\n*END*\n");
+    Enter(0, "KVMAIN.GRP");
+    IconMoveBy(*Desk().group.entries[0].icon, 50, 20);
+    Desk().settings.SaveChanges = 0;
+    GroupWrite();
+    EXPECT_NE(Read("KVMAIN.GRP").find("CALC.PGM 100 60\r\n"), std::string::npos);
+    Desk().settings.SaveChanges = 1;
+    GroupWrite();
+    EXPECT_NE(Read("KVMAIN.GRP").find("CALC.PGM 150 80\r\n"), std::string::npos);
+}
+
+TEST_F(Groups, EnteringAndLeavingAGroupKeepsThePathAndThePlaces) {
+    Write("KVMAIN.GRP", "[PROGRAMS]\nCALC.PGM 100 60\n*\n[GROUPS]\nGAMES.GRP 300 60\n*\n*END*\n");
+    Enter(0, "KVMAIN.GRP");
+    IconMoveBy(*Desk().group.entries[0].icon, 100, 100);
+    GroupSelect(1);
+    GroupOpenEntry(1);
+    EXPECT_EQ(Desk().path.GroupLevel, 1);
+    EXPECT_EQ(Desk().path.GroupStack[1], "GAMES.GRP");
+    EXPECT_EQ(G().SelectedEntry, -1);
+    EXPECT_EQ(Names(), "BACK.ICN(3) NOTES.PGM(1) ");
+    GroupOpenEntry(0); // Previous Group
+    EXPECT_EQ(Desk().path.GroupLevel, 0);
+    ASSERT_EQ(Names(), "CALC.PGM(1) GAMES.GRP(2) ");
+    EXPECT_EQ(G().entries[0].icon->x, 200);
+    EXPECT_EQ(G().entries[0].icon->y, 160);
+}
+
+TEST_F(Groups, FourteenthLevelIsRefused) {
+    Write("DEEP.GRP", "Deep\nGROUP.ICN\n\n[PROGRAMS]\n*\n[GROUPS]\nGAMES.GRP 10 60\n*\n*END*\n");
+    Enter(kMaxGroupLevels - 1, "DEEP.GRP");
+    GroupOpenEntry(0);
+    EXPECT_EQ(Desk().path.GroupLevel, kMaxGroupLevels - 1);
+    EXPECT_EQ(Names(), "GAMES.GRP(2) ");
+}
+
+TEST_F(Groups, EntriesPastTheLimitAreKeptInTheFile) {
+    std::string text = "[PROGRAMS]\n";
+    for (int i = 0; i < 105; ++i)
+        text += "CALC.PGM " + std::to_string(i) + " 60\n";
+    Write("KVMAIN.GRP", text + "*\n*END*\n");
+    Enter(0, "KVMAIN.GRP");
+    EXPECT_EQ(G().EntryCount(), kMaxEntries);
+    GroupWrite();
+    std::string written = Read("KVMAIN.GRP");
+    EXPECT_NE(written.find("CALC.PGM 99 60\r\nCALC.PGM 100 60\r\n"), std::string::npos);
+    EXPECT_NE(written.find("CALC.PGM 104 60\r\n*\r\n"), std::string::npos);
+}
+
+TEST_F(Groups, SelectionMovesTheHighlight) {
+    Write("KVMAIN.GRP", "[PROGRAMS]\nCALC.PGM 100 60\nNOTES.PGM 300 60\n*\n*END*\n");
+    Enter(0, "KVMAIN.GRP");
+    GroupSelect(0);
+    EXPECT_EQ(G().SelectedEntry, 0);
+    GroupSelect(1);
+    EXPECT_EQ(G().SelectedEntry, 1);
+    GroupSelect(-1); // only the highlight goes
+    EXPECT_EQ(G().SelectedEntry, 1);
+}
+
+TEST_F(Groups, OpeningAProgramWritesTheLaunchAndEnds) {
+    Write("KVMAIN.GRP", "[PROGRAMS]\nCALC.PGM 100 60\n*\n*END*\n");
+    Enter(0, "KVMAIN.GRP");
+    GroupOpenEntry(0);
+    EXPECT_EQ(end_calls, 1);
+    std::string bat = Read("PROGRAM.BAT");
+    EXPECT_EQ(bat.substr(0, 37), "@echo off\r\nC:\r\ncd \\KARVEL\r\ncls\r\necho ");
+    EXPECT_NE(
+        bat.find("Accessing:  Calculator...\r\nC:\\KARVEL\\CALC.EXE\r\nC:\r\ncd \\KARVEL\r\n"),
+        std::string::npos);
+    EXPECT_EQ(bat.find("pause"), std::string::npos);
+    EXPECT_NE(Read("KARVEL.INI").find("[GROUPLEVEL]\r\nKVMAIN.GRP\r\n*"), std::string::npos);
+}
+
+TEST_F(Groups, ProgramItemCommandIsTheFourthLineCutToItsLimit) {
+    Write("LONG.PGM", "Long\nX.ICN\n319 239 \n" + std::string(90, 'A') + "\n");
+    ProgramItem item;
+    ASSERT_TRUE(ProgramItemRead("LONG.PGM", item));
+    EXPECT_EQ(item.title, "Long");
+    EXPECT_EQ(item.icon_file, "X.ICN");
+    EXPECT_EQ(item.command, std::string(79, 'A'));
+    EXPECT_FALSE(ProgramItemRead("NONE.PGM", item));
+}
+
+} // namespace
+} // namespace desktop

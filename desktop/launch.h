@@ -1,0 +1,46 @@
+#pragma once
+// Program launch: the desktop writes PROGRAM.BAT, saves its state and ends;
+// the wrapper batch file runs PROGRAM.BAT, which runs the program and starts
+// the desktop again. Also the association lookup for documents.
+
+#include "desktop/settings.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desktop {
+
+inline constexpr size_t kCommandLimit = 79; // a program item's command line
+
+// What goes into the launch form of PROGRAM.BAT.
+struct LaunchRequest {
+    std::string command;        // program path, possibly with arguments
+    std::string subject;        // shown after "Accessing:  "
+    std::string association;    // program put in front of the command, or empty
+    bool pause = false;         // a pause line after the command
+    char home_drive = 'C';      // the desktop's drive letter
+    std::string home_directory; // its directory there, without the leading backslash
+};
+
+// The launch form's text, with "\n" line ends (the file is written in text mode).
+std::string LaunchBatchText(const LaunchRequest& request);
+// The exit form's text.
+std::string ExitBatchText();
+// The centred "Accessing:" message as the echo line shows it.
+std::string AccessMessage(std::string_view subject);
+// Makes text safe after "echo": the interpreter shows it and never reads a
+// redirection, a pipe or a variable out of it.
+std::string EchoSafe(std::string_view text);
+
+// Writes PROGRAM.BAT in the current directory by atomic replace; false when it
+// cannot be created.
+bool WriteProgramBat(const std::string& text);
+
+void LaunchItem(int entry);
+void LaunchPath(std::string_view path);
+int AssociationFind(std::string_view extension);
+int SameIgnoringTrailingBlanks(std::string_view a, std::string_view b);
+
+} // namespace desktop

@@ -1,0 +1,101 @@
+#include "desktop/desktop.h"
+#include "desktop/desktop_testing.h"
+#include "desktop/launch.h"
+
+#include <gtest/gtest.h>
+
+namespace desktop {
+namespace {
+
+const std::string kReturn =
+    "cls\necho                             Returning to Karvel...\nKARVEL\n";
+
+std::string Centred(const std::string& message) {
+    return std::string((80 - message.size()) / 2, ' ') + message;
+}
+
+class LaunchBatch : public DesktopTest {};
+
+TEST_F(LaunchBatch, FormsForWhereTheCommandLives) {
+    struct Case {
+        const char* command;
+        const char* drive_and_cd; // lines 2 and 3
+    } cases[] = {
+        {"D:\\GAMES\\TETRIS.EXE", "D:\ncd \\GAMES\n"},
+        {"C:\\SUB\\DIR\\RUN.BAT /Q", "C:\ncd \\SUB\\DIR\n"},
+        {"C:\\TETRIS.EXE", "C:\ncd \\\n"}, // the root keeps its backslash
+        {"TETRIS.EXE", "\ncd \n"},         // nothing to change to
+    };
+    for (const Case& c : cases) {
+        LaunchRequest r{c.command, "Tetris", "", false, 'C', "KARVEL"};
+        EXPECT_EQ(LaunchBatchText(r), "@echo off\n" + std::string(c.drive_and_cd) + "cls\necho " +
+                                          Centred("Accessing:  Tetris...") + "\n" + c.command +
+                                          "\nC:\ncd \\KARVEL\n" + kReturn)
+            << c.command;
+    }
+}
+
+TEST_F(LaunchBatch, AssociationGoesInFrontAndPauseOnlyWhenAsked) {
+    LaunchRequest r{"NOTES.TXT", "Notes", "VIEW.EXE", false, 'E', "APPS\\KARVEL"};
+    std::string text = LaunchBatchText(r);
+    EXPECT_NE(text.find("\nVIEW.EXE NOTES.TXT\nE:\ncd \\APPS\\KARVEL\ncls\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("pause"), std::string::npos);
+    r.pause = true;
+    EXPECT_NE(LaunchBatchText(r).find("\nVIEW.EXE NOTES.TXT\npause\nE:\n"), std::string::npos);
+}
+
+TEST_F(LaunchBatch, MessageIsCentredUpToEightyCharacters) {
+    EXPECT_EQ(AccessMessage(std::string(65, 'L')), "Accessing:  " + std::string(65, 'L') + "...");
+    EXPECT_EQ(AccessMessage(std::string(70, 'L')).size(), 85u);
+    EXPECT_EQ(AccessMessage("ab"), std::string(31, ' ') + "Accessing:  ab...");
+}
+
+TEST_F(LaunchBatch, EchoLineCannotRedirectChainOrExpand) {
+    EXPECT_EQ(EchoSafe("Tom & Jerry <1> | 100% %PATH%"), "Tom & Jerry \xAE"
+                                                         "1\xAF \xB3 100%% %%PATH%%");
+    LaunchRequest r{"X.EXE", "a>b", "", false, 'C', ""};
+    std::string text = LaunchBatchText(r);
+    EXPECT_EQ(text.find('>'), std::string::npos) << text;
+}
+
+TEST_F(LaunchBatch, ExitFormIsTwoLines) {
+    ASSERT_TRUE(WriteProgramBat(ExitBatchText()));
+    EXPECT_EQ(Read("PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
+}
+
+TEST(LaunchAssociations, TrailingBlanksAreIgnoredOnEitherSide) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int same;
+    } cases[] = {
+        {".C", ".C  ", 1},  {".C  ", ".C", 1}, {"", "", 1},
+        {"", "    ", 1},    {".C", ".CP ", 0}, {".TXT", ".TXT", 1},
+        {".TX", ".TXT", 0}, {"", ".C  ", 0},   {".c", ".C  ", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SameIgnoringTrailingBlanks(c.a, c.b), c.same) << c.a << "|" << c.b;
+}
+
+TEST_F(LaunchBatch, FirstMatchingAssociationWins) {
+    Desk().associations = {{".DOC", "WRITE.EXE"}, {".TXT", "VIEW.EXE"}, {".TXT", "EDIT.EXE"}};
+    EXPECT_EQ(AssociationFind(".TXT"), 1);
+    EXPECT_EQ(AssociationFind(".BAT"), -1);
+}
+
+TEST_F(LaunchBatch, RunProgramWritesPauseAndEnds) {
+    Desk().associations = {{".TXT", "VIEW.EXE"}};
+    Desk().settings.SaveChanges = 0;
+    dos::chdir("C:\\KARVEL");
+    LaunchPath("readme.txt");
+    EXPECT_EQ(end_calls, 1);
+    std::string bat = Read("PROGRAM.BAT");
+    EXPECT_NE(bat.find("\r\nVIEW.EXE readme.txt\r\npause\r\nC:\r\ncd \\KARVEL\r\n"),
+              std::string::npos)
+        << bat;
+    EXPECT_NE(bat.find("Accessing:  readme.txt..."), std::string::npos);
+}
+
+} // namespace
+} // namespace desktop

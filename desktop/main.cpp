@@ -1,0 +1,7 @@
+// KARVEL2.EXE, the desktop.
+
+#include "desktop/desktop.h"
+
+int main(int argc, char** argv) {
+    desktop::DesktopMain(argc, argv);
+}

@@ -1,0 +1,341 @@
+#include "desktop/menu_bar.h"
+
+#include "desktop/desktop.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics.h"
+#include "toolkit/screen.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace desktop {
+
+namespace {
+
+MenuBar& Bar() {
+    return Desk().menu;
+}
+
+struct MenuFile {
+    dos::File* file;
+    bool ended = false;
+
+    int Count() {
+        uint8_t bytes[2];
+        if (dos::fread(bytes, 1, 2, file) != 2) {
+            ended = true;
+            return 0;
+        }
+        return bytes[0];
+    }
+    // A text up to its ";"; false when the file ends first.
+    bool Text(std::string& text) {
+        text.clear();
+        for (;;) {
+            int c = dos::fgetc(file);
+            if (c == dos::EOF_) {
+                ended = true;
+                return false;
+            }
+            if (c == ';')
+                return true;
+            if (text.size() < 127)
+                text.push_back(static_cast<char>(c));
+        }
+    }
+};
+
+void MenuFont() {
+    gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+}
+
+int RowHeight() {
+    return Bar().MenuBottom - Bar().MenuTop;
+}
+
+// A saved screen area; its left edge clipped to 0 and its right edge to
+// `right_limit`.
+struct Saved {
+    int x = 0, y = 0;
+    std::vector<uint8_t> image;
+};
+Saved SaveArea(int x1, int y1, int x2, int y2, int right_limit) {
+    Saved s;
+    s.x = std::max(x1, 0);
+    s.y = y1;
+    x2 = std::min(x2, right_limit);
+    y2 = std::min(y2, static_cast<int>(toolkit::ScreenMaxY));
+    if (x2 < s.x || y2 < y1)
+        return s;
+    s.image.assign(gfx::imagesize(s.x, y1, x2, y2), 0);
+    gfx::getimage(s.x, y1, x2, y2, s.image.data());
+    return s;
+}
+void PutArea(const Saved& s, int operation) {
+    if (!s.image.empty())
+        gfx::putimage(s.x, s.y, s.image.data(), operation);
+}
+
+void PaintBarGround() {
+    const MenuBar& m = Bar();
+    gfx::setfillstyle(gfx::SOLID_FILL, m.MenuBack);
+    gfx::bar(m.MenuLeft, m.MenuTop, m.MenuRight, m.MenuBottom);
+    gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+    gfx::setcolor(m.MenuInk);
+    gfx::line(m.MenuLeft, m.MenuBottom, m.MenuRight, m.MenuBottom);
+}
+
+void DrawTick(int x1, int g, int k) {
+    gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+    gfx::setcolor(Bar().MenuInk);
+    gfx::line(x1 + 4, g - 4 - k, x1 + 6, g - 2 - k);
+    gfx::line(x1 + 6, g - 2 - k, x1 + 10, g - 6 - k);
+    gfx::line(x1 + 4, g - 3 - k, x1 + 6, g - 1 - k);
+    gfx::line(x1 + 6, g - 1 - k, x1 + 10, g - 5 - k);
+}
+
+void GreyRow(int x1, int x2, int top, int bottom) {
+    gfx::setcolor(Bar().MenuBack);
+    for (int y = top; y <= bottom; ++y) {
+        gfx::setlinestyle(gfx::USERBIT_LINE, (y - top) % 2 == 0 ? 0xAAAA : 0x5555, gfx::NORM_WIDTH);
+        gfx::line(x1 + 1, y, x2 - 1, y);
+    }
+}
+
+} // namespace
+
+bool MenuFileRead(std::string_view name, MenuBar& bar) {
+    dos::File* file = dos::fopen(name, "rb");
+    if (!file)
+        return false;
+    MenuFile in{file};
+    int declared = in.Count();
+    std::string text;
+    bar.menuCount = 0;
+    for (int i = 0; i < declared && in.Text(text); ++i)
+        if (bar.menuCount < kMaxMenus)
+            bar.titles[bar.menuCount++] = text;
+    for (int menu = 0; menu < bar.menuCount && !in.ended; ++menu) {
+        int items = in.Count();
+        bar.itemCount[menu] = 0;
+        for (int i = 0; i < items && in.Text(text); ++i)
+            if (bar.itemCount[menu] < kMaxItems)
+                bar.items[menu][bar.itemCount[menu]++] = text;
+    }
+    dos::fclose(file);
+    return true;
+}
+
+int MenuLoad(std::string_view file, int top) {
+    MenuBar& m = Bar();
+    MenuBar loaded;
+    if (!MenuFileRead(file, loaded))
+        return 0;
+    m.menuCount = loaded.menuCount;
+    m.titles = loaded.titles;
+    m.itemCount = loaded.itemCount;
+    m.items = loaded.items;
+    m.MenuBack = 15;
+    m.MenuInk = 0;
+    m.MenuShadow = 7;
+    m.MenuTop = top;
+    m.MenuLeft = 0;
+    m.MenuRight = toolkit::ScreenMaxX;
+    MenuFont();
+    m.MenuBottom = gfx::textheight("X") + Desk().MenuExtraHeight + m.MenuTop;
+    for (int i = 0; i < kMaxMenus; ++i)
+        for (int j = 0; j < kMaxItems; ++j) {
+            m.enabled[i][j] = m.items[i][j].empty() || m.items[i][j][0] != '-' ? 1 : 0;
+            m.ticked[i][j] = 0;
+        }
+    m.MenuLoaded = true;
+    MenuDrawBar();
+    return 1;
+}
+
+void MenuDrawBar() {
+    const MenuBar& m = Bar();
+    toolkit::MouseHide();
+    PaintBarGround();
+    MenuFont();
+    gfx::settextjustify(gfx::LEFT_TEXT, gfx::CENTER_TEXT);
+    std::string text;
+    for (int i = 0; i < m.menuCount; ++i)
+        text += " " + m.titles[i] + " ";
+    gfx::setcolor(m.MenuInk);
+    gfx::outtextxy(0, m.MenuTop + (m.MenuBottom - m.MenuTop) / 2, text.c_str());
+    toolkit::MouseShow();
+}
+
+void MenuFree() {
+    MenuBar& m = Bar();
+    for (int i = 0; i < kMaxMenus; ++i) {
+        m.titles[i].clear();
+        for (std::string& item : m.items[i])
+            item.clear();
+    }
+    toolkit::MouseHide();
+    PaintBarGround();
+    toolkit::MouseShow();
+}
+
+int MenuPoll(int* menu, int* item) {
+    const MenuBar& m = Bar();
+    *item = -1;
+    if (!m.MenuLoaded)
+        return 0;
+    MenuFont();
+    int buttons = toolkit::MousePoll(0);
+    int opened = 0;
+    while ((Desk().settings.MenuDrop != 0 || buttons != 0) && m.MenuTop <= toolkit::MouseY &&
+           toolkit::MouseY < m.MenuBottom) {
+        opened = 0;
+        int left = 0;
+        for (int i = 0; i < m.menuCount; ++i) {
+            MenuFont();
+            int w = gfx::textwidth(m.titles[i].c_str()) + gfx::textwidth("  ");
+            if (toolkit::MouseX <= left + w) {
+                *item = MenuDropDown(i, left);
+                *menu = i;
+                opened = 1;
+                break;
+            }
+            left += w;
+        }
+        buttons = toolkit::MousePoll(0);
+        if (!opened)
+            break;
+    }
+    return opened;
+}
+
+int MenuDropDown(int menu, int x) {
+    const MenuBar& m = Bar();
+    MenuFont();
+    int n = m.itemCount[menu];
+    int widest = 0;
+    for (int i = 0; i < n; ++i)
+        widest = std::max(widest, gfx::textwidth(m.items[menu][i].c_str()));
+    int title_width = gfx::textwidth(m.titles[menu].c_str()) + gfx::textwidth("XX");
+    toolkit::MouseHide();
+    Saved title = SaveArea(x, m.MenuTop, x + title_width, m.MenuBottom - 1, 639);
+    PutArea(title, gfx::NOT_PUT);
+    int right = x + widest;
+    int drop_top = m.MenuBottom + 1;
+    int drop_bottom = drop_top + RowHeight() * n + 1;
+    Saved under = SaveArea(x, m.MenuBottom, right + 41, drop_bottom + 1, toolkit::ScreenMaxX);
+    MenuDrawDrop(x, drop_top, right + 40, drop_bottom, menu);
+    toolkit::MouseShow();
+    int result = MenuTrack(x, drop_top, right + 40, title_width, menu);
+    toolkit::MouseHide();
+    PutArea(title, gfx::COPY_PUT);
+    PutArea(under, gfx::COPY_PUT);
+    toolkit::MouseShow();
+    return result;
+}
+
+void MenuDrawDrop(int x1, int y1, int x2, int y2, int menu) {
+    const MenuBar& m = Bar();
+    int h = RowHeight();
+    MenuFont();
+    gfx::setwritemode(gfx::COPY_PUT);
+    gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+    gfx::setcolor(m.MenuShadow);
+    gfx::rectangle(x1 + 3, y1 + 2, x2 + 1, y2 + 1);
+    gfx::setfillstyle(gfx::SOLID_FILL, m.MenuBack);
+    gfx::bar(x1, y1 - 1, x2, y2);
+    gfx::setcolor(m.MenuInk);
+    gfx::rectangle(x1, y1 - 1, x2, y2);
+    gfx::settextjustify(gfx::LEFT_TEXT, gfx::CENTER_TEXT);
+    for (int i = 0; i < m.itemCount[menu]; ++i) {
+        const std::string& text = m.items[menu][i];
+        int middle = y1 + (i + 1) * h - h / 2;
+        gfx::setcolor(m.MenuInk);
+        gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+        if (!text.empty() && text[0] == '-') {
+            gfx::line(x1, middle - 1, x2, middle - 1);
+        } else {
+            gfx::outtextxy(x1 + 15, middle, text.c_str());
+            if (!m.enabled[menu][i])
+                GreyRow(x1, x2, y1 + i * h, y1 + (i + 1) * h - 2);
+        }
+        if (m.ticked[menu][i])
+            DrawTick(x1, y1 - 1 + (i + 1) * h, Desk().MenuExtraHeight / 2);
+    }
+    gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+}
+
+// Tracking inside an open drop-down. With rows counted from 1 under the
+// pointer (0 above the box):
+//
+//   pointer                      MenuDrop 1            MenuDrop 0
+//   rests on the title           stays open            stays open
+//   moves along the bar          -2 (next title opens) -2 only with a button down
+//   moves over rows              highlight follows     highlight follows
+//   press + release on a row     that row's item       that row's item
+//   release after the opening press   -             keeps it open; the next
+//                                                      press and release chooses
+//   release beside or below box  -1                    -1
+//
+// A greyed row is never highlighted, but a release on it still reports it.
+int MenuTrack(int x1, int y1, int x2, int titleWidth, int menu) {
+    const MenuBar& m = Bar();
+    const int h = RowHeight();
+    const int n = m.itemCount[menu];
+    const int menu_drop = Desk().settings.MenuDrop;
+    int started = 0, current = 0, under = 0, outside = 0, released = 0;
+    Saved row;
+    for (;;) {
+        int buttons = toolkit::MousePoll(0);
+        if (buttons == 0)
+            released = 1;
+        int mx = toolkit::MouseX, my = toolkit::MouseY;
+        int r = my < y1 ? 0 : (my - y1) / h + 1;
+        bool inside = x1 < mx && mx < x2;
+        bool off_title = mx < x1 || mx > x1 + titleWidth;
+        bool in_bar = m.MenuTop <= my && my < m.MenuBottom;
+        if (in_bar && menu_drop != 0 && off_title)
+            return -2;
+        if (buttons != 0 || menu_drop != 0) {
+            if (in_bar && buttons != 0 && off_title)
+                return -2;
+            bool changed = r != under;
+            under = r;
+            if (outside == 0 && !inside)
+                changed = true;
+            if (!(started && r == current && inside && outside == 0)) {
+                if (current >= 1 && current <= n && outside == 0 && changed &&
+                    m.enabled[menu][current - 1] && !row.image.empty()) {
+                    toolkit::MouseHide();
+                    PutArea(row, gfx::COPY_PUT);
+                    toolkit::MouseShow();
+                    row.image.clear();
+                }
+                if (!inside)
+                    outside = 1;
+                changed = r != current;
+                current = r;
+                if (outside == 1 && inside)
+                    changed = true;
+                if (current >= 1 && current <= n && inside && changed) {
+                    outside = 0;
+                    if (m.enabled[menu][current - 1]) {
+                        toolkit::MouseHide();
+                        row =
+                            SaveArea(x1 + 1, y1 + h * (current - 1), x2 - 1, y1 + h * current, 639);
+                        PutArea(row, gfx::NOT_PUT);
+                        toolkit::MouseShow();
+                    }
+                }
+                if (my > y1 && buttons != 0)
+                    started = 1;
+                if (buttons != 0 && menu_drop == 0 && released)
+                    started = 1;
+            }
+        }
+        if (started && buttons == 0)
+            return inside && my > y1 && r - 1 < n ? r - 1 : -1;
+    }
+}
+
+} // namespace desktop
