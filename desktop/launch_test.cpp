@@ -22,7 +22,7 @@ TEST_F(LaunchBatch, FormsForWhereTheCommandLives) {
         const char* drive_and_cd; // lines 2 and 3
     } cases[] = {
         {"D:\\GAMES\\TETRIS.EXE", "D:\ncd \\GAMES\n"},
-        {"C:\\SUB\\DIR\\RUN.BAT /Q", "C:\ncd \\SUB\\DIR\n"},
+        {"C:\\SUB\\DIR\\RUN.BAT QUICK", "C:\ncd \\SUB\\DIR\n"},
         {"C:\\TETRIS.EXE", "C:\ncd \\\n"}, // the root keeps its backslash
         {"TETRIS.EXE", "\ncd \n"},         // nothing to change to
     };

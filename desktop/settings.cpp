@@ -63,8 +63,12 @@ int32_t MinutesToTicks(long minutes) {
     // wraps to a negative idle time, which would start the saver on every
     // pass, so the value is held inside the range the arithmetic can carry.
     long m = std::clamp<long>(minutes, 0, 546);
-    int16_t seconds = static_cast<int16_t>(m * 60);
-    return static_cast<int32_t>(seconds * dos::CLK_TCK);
+    // Seconds times 18.2 in the processor's extended precision lands just
+    // below every whole result (the constant is a little under 18.2), so the
+    // truncated tick count is one less than the exact product: 5 minutes are
+    // 5459 ticks. Done in integers to give that on every machine.
+    int32_t seconds = static_cast<int16_t>(m * 60);
+    return seconds == 0 ? 0 : seconds * 182 / 10 - 1;
 }
 
 int IdleMinutes(int32_t idle_ticks) {
