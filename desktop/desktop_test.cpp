@@ -31,7 +31,7 @@ TEST(DesktopClock, HourFormsInBothModes) {
 
 class Desktop : public DesktopTest {
 protected:
-    void SetUp() override { OpenGraphics(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenGraphics()); }
     // The colours of a 4 x 2 block at (x, y), row by row.
     std::string Block(int x, int y) {
         std::string s;

@@ -10,11 +10,31 @@
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/window.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace desktop {
 
+namespace {
+
+// The desktop's own ends go through its hook, but a layer below may still end
+// the program (graphics that cannot be opened end it with exit code 0, as on
+// DOS); inside a test that must not pass for success.
+bool inside_test = false;
+void ExitGuard() {
+    if (inside_test) {
+        std::fputs("the program ended inside a test\n", stderr);
+        std::_Exit(1);
+    }
+}
+
+} // namespace
+
 DesktopTest::DesktopTest() {
+    static const bool guarded = std::atexit(ExitGuard) == 0;
+    (void)guarded;
+    inside_test = true;
     dos::mkdir("C:\\KARVEL");
     dos::chdir("C:\\KARVEL");
     toolkit::ScreenReset();
@@ -28,6 +48,7 @@ DesktopTest::DesktopTest() {
 
 DesktopTest::~DesktopTest() {
     DesktopReset();
+    inside_test = false;
 }
 
 void DesktopTest::CopyDisk(std::initializer_list<std::string_view> names) {
@@ -47,6 +68,8 @@ void DesktopTest::InstallDisk() {
 
 void DesktopTest::OpenGraphics() {
     CopyDisk({"EGAVGA.BGI", "LITT.CHR"});
+    if (HasFatalFailure())
+        return;
     toolkit::GraphicsOpen(0, 0, 1);
     Desk().field.FieldTop = 1;
 }

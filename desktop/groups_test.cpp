@@ -10,7 +10,7 @@ namespace {
 class Groups : public DesktopTest {
 protected:
     void SetUp() override {
-        OpenGraphics();
+        ASSERT_NO_FATAL_FAILURE(OpenGraphics());
         Desk().field.FieldTop = 35;
         Write("CALC.PGM", "Calculator\nCALC.ICN\n319 239\nC:\\KARVEL\\CALC.EXE\n");
         Write("NOTES.PGM", "Read the notes\nNOTES.ICN\n319 239\nNOTES.TXT\n");

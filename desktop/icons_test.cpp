@@ -66,7 +66,7 @@ std::string SolidIcon(int colour) {
 class Icons : public DesktopTest {
 protected:
     void SetUp() override {
-        OpenGraphics();
+        ASSERT_NO_FATAL_FAILURE(OpenGraphics());
         Desk().field.FieldTop = 35;
         machine.WriteFile("KARVEL/RED.ICN", SolidIcon(4));
         machine.WriteFile("KARVEL/BLUE.ICN", SolidIcon(9));

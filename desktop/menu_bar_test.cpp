@@ -58,7 +58,7 @@ TEST(MenuFile, MalformedFilesKeepWhatWasComplete) {
 class Menus : public DesktopTest {
 protected:
     void SetUp() override {
-        OpenGraphics();
+        ASSERT_NO_FATAL_FAILURE(OpenGraphics());
         machine.WriteFile("KARVEL/T.MNU", MenuFileBytes({{"File", "Open", "-", "Exit"},
                                                          {"Options", "One", "Two", "Three"}}));
         ASSERT_EQ(MenuLoad("T.MNU", 20), 1);

@@ -3,6 +3,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop/desktop_testing.h"
+#include "desktop/launch.h"
 #include "platform/dos/dos.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@ namespace {
 class Samples : public DesktopTest {
 protected:
     void SetUp() override {
-        InstallDisk();
-        OpenGraphics();
+        ASSERT_NO_FATAL_FAILURE(InstallDisk());
+        ASSERT_NO_FATAL_FAILURE(OpenGraphics());
         dos::File* file = dos::fopen("KARVEL.INI", "rt");
         ASSERT_NE(file, nullptr);
         Settings settings;
@@ -47,11 +48,13 @@ protected:
         EXPECT_TRUE(dos::exists(program)) << item_file << ": " << program;
         // A document named as the program's argument must be there too.
         std::string rest = item.command.substr(std::min(item.command.size(), program.size() + 1));
-        if (rest.find('.') != std::string::npos)
+        if (rest.find('.') != std::string::npos) {
             EXPECT_TRUE(dos::exists(rest)) << item_file << ": " << rest;
-        if (extension != ".EXE" && extension != ".BAT" && extension != ".COM")
+        }
+        if (extension != ".EXE" && extension != ".BAT" && extension != ".COM") {
             EXPECT_GE(AssociationFind(extension), 0)
                 << item_file << ": nothing opens " << extension << " documents";
+        }
     }
 };
 
@@ -66,8 +69,9 @@ TEST_F(Samples, EveryItemOfBothGroupsLoadsAndCanRun) {
                 items.insert(e.fileName);
                 ExpectRunnable(e.fileName);
             }
-            if (e.kind == KindBack)
+            if (e.kind == KindBack) {
                 EXPECT_TRUE(dos::exists(e.fileName)) << e.fileName;
+            }
         }
     }
     EXPECT_EQ(items.size(), 10u);
