@@ -2,9 +2,11 @@
 #include "desktop/desktop_testing.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/png.h"
 #include "platform/machine/machine.h"
 #include "toolkit/screen.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace desktop {
@@ -29,6 +31,13 @@ TEST(DesktopClock, HourFormsInBothModes) {
         EXPECT_EQ(ClockString(c.ctime, c.twelve), c.shown) << c.ctime;
 }
 
+// Main-loop passes until the machine clock passes `ticks` or `done` holds.
+template <typename Done>
+void PassUntil(long ticks, Done done) {
+    while (dos::clock() <= ticks && !done())
+        MainLoopPass();
+}
+
 class Desktop : public DesktopTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenGraphics()); }
@@ -39,12 +48,6 @@ protected:
             for (int dx = 0; dx < 4; ++dx)
                 s += static_cast<char>('0' + Pixel(x + dx, y + dy) % 10);
         return s;
-    }
-    // Main-loop passes until the machine clock passes `ticks` or `done` holds.
-    template <typename Done>
-    void PassUntil(long ticks, Done done) {
-        while (dos::clock() <= ticks && !done())
-            MainLoopPass();
     }
 };
 
@@ -142,6 +145,18 @@ TEST_F(Desktop, ExitWritesTheExitFormAndTheGroup) {
     EXPECT_EQ(Read("PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
     EXPECT_EQ(Read("KVMAIN.GRP"), "[PROGRAMS]\r\n*\r\n\r\n[GROUPS]\r\n*\r\n\r\n*END*\r\n");
     EXPECT_FALSE(dos::exists("KARVEL.INI"));
+}
+
+class DesktopStartUp : public DesktopTest {};
+
+TEST_F(DesktopStartUp, ShowsTheTopGroupOfAFreshInstall) {
+    ASSERT_NO_FATAL_FAILURE(InstallDisk());
+    ASSERT_TRUE(DesktopStart());
+    PassUntil(40, [] { return false; });
+    if (const char* out = std::getenv("KARVEL_DESKTOP_PICTURE"))
+        gfx::WriteVideoPng(out, machine::VideoMemory());
+    EXPECT_EQ(Desk().group.EntryCount(), 7);
+    EXPECT_EQ(Desk().field.FieldTop, 35);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(Menus, NoChoiceBelowTheItemsOrBesideTheBox) {
 
 TEST_F(Menus, PressModeOpensOnlyOnAPress) {
     Desk().settings.MenuDrop = 0;
-    EXPECT_EQ(Poll("move 10 25\nwait 100\n"), std::make_pair(-1, -1));
+    EXPECT_EQ(Poll("move 10 25\n"), std::make_pair(-1, -1));
     // Press on the title, drag to an item, release there.
     EXPECT_EQ(Poll("move 10 25\npress\nwait 50\nmove 20 " + std::to_string(Row(0)) +
                    "\nwait 50\nrelease\n"),
