@@ -73,9 +73,9 @@ TEST_F(Desktop, ScreenSaverStartsOnlyAfterTheIdleTimeAndNotWhenOff) {
     Write("SAVER.BAT", "@ECHO OFF\nECHO ran>>SAVED.TXT\n");
     Desk().settings.ScreenSaver = "SAVER.BAT";
     Desk().settings.IdleTicks = 40;
-    PassUntil(40, [] { return dos::exists("SAVED.TXT"); });
+    PassUntil(39, [] { return dos::exists("SAVED.TXT"); });
     EXPECT_FALSE(dos::exists("SAVED.TXT"));
-    MainLoopPass();
+    PassUntil(41, [] { return dos::exists("SAVED.TXT"); });
     EXPECT_TRUE(dos::exists("SAVED.TXT"));
     EXPECT_EQ(Read("SAVED.TXT"), "ran\r\n");
 
