@@ -27,6 +27,29 @@ void CheckCross(const Control& c, int m) {
     Line(x2 - m, y1 + m + 1, x1 + m + 1, y2 - m, colour);
 }
 
+// A track with a square thumb as wide as the bar (vertical) or as high as
+// the slider (horizontal). A bar shorter than its thumb is lengthened, and an
+// offset beyond the travel is clamped into the control's value.
+void ScrollBarDraw(Control& c, int offset, bool vertical) {
+    int a = vertical ? c.x2 - c.x1 : c.y2 - c.y1;
+    int& end = vertical ? c.y2 : c.x2;
+    int start = vertical ? c.y1 : c.x1;
+    if (end - start < a)
+        end = start + a;
+    PointerHidden pointer = HidePointerNear(c.x1, c.y1, c.x2, c.y2);
+    Fill(c.x1 + 1, c.y1 + 1, c.x2 - 1, c.y2 - 1, S().ButtonFace);
+    Frame(c.x1, c.y1, c.x2, c.y2, S().WindowText);
+    int travel = end - start - a;
+    if (offset > travel)
+        offset = c.value = travel;
+    if (offset < 0)
+        offset = c.value = 0;
+    int x1 = vertical ? c.x1 : c.x1 + offset, y1 = vertical ? c.y1 + offset : c.y1;
+    int x2 = vertical ? c.x2 : x1 + a, y2 = vertical ? y1 + a : c.y2;
+    Frame(x1, y1, x2, y2, S().WindowText);
+    RaisedBevel(x1, y1, x2, y2);
+}
+
 } // namespace
 
 void ButtonDraw(const Control& c, int pressed) {
@@ -89,37 +112,11 @@ void TextFieldDraw(const Control& c) {
 }
 
 void VScrollDraw(Control& c, int offset) {
-    int a = c.x2 - c.x1;
-    if (c.y2 - c.y1 < a)
-        c.y2 = c.y1 + a;
-    int x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
-    PointerHidden pointer = HidePointerNear(x1, y1, x2, y2);
-    Fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, S().ButtonFace);
-    Frame(x1, y1, x2, y2, S().WindowText);
-    int travel = y2 - y1 - a;
-    if (offset > travel)
-        offset = c.value = travel;
-    if (offset < 0)
-        offset = c.value = 0;
-    Frame(x1, y1 + offset, x2, y1 + offset + a, S().WindowText);
-    RaisedBevel(x1, y1 + offset, x2, y1 + offset + a);
+    ScrollBarDraw(c, offset, true);
 }
 
 void HScrollDraw(Control& c, int offset) {
-    int a = c.y2 - c.y1;
-    if (c.x2 - c.x1 < a)
-        c.x2 = c.x1 + a;
-    int x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
-    PointerHidden pointer = HidePointerNear(x1, y1, x2, y2);
-    Fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, S().ButtonFace);
-    Frame(x1, y1, x2, y2, S().WindowText);
-    int travel = x2 - x1 - a;
-    if (offset > travel)
-        offset = c.value = travel;
-    if (offset < 0)
-        offset = c.value = 0;
-    Frame(x1 + offset, y1, x1 + offset + a, y2, S().WindowText);
-    RaisedBevel(x1 + offset, y1, x1 + offset + a, y2);
+    ScrollBarDraw(c, offset, false);
 }
 
 void LabelDraw(Control& c) {
