@@ -63,15 +63,28 @@ int main(int argc, char** argv) {
     }
     machine::Video& video = machine::VideoMemory();
 
+    // Bar and memset take turns, round by round, so that a busy machine
+    // slows both alike; the best round of each counts.
     int colour = 0;
-    double bar_us = Measure(2000, [&] {
-        gfx::setfillstyle(gfx::SOLID_FILL, ++colour & 15);
-        gfx::bar(0, 0, 639, 479);
-    });
-    double memset_us = Measure(2000, [&] {
-        std::memset(video.pixels[0], ++colour & 15, 640 * 480);
-        asm volatile("" : : "r"(video.pixels[0]) : "memory"); // keep the stores
-    });
+    double bar_us = 1e30, memset_us = 1e30;
+    for (int round = 0; round < 15; ++round) {
+        bar_us = std::min(bar_us, Measure(
+                                      500,
+                                      [&] {
+                                          gfx::setfillstyle(gfx::SOLID_FILL, ++colour & 15);
+                                          gfx::bar(0, 0, 639, 479);
+                                      },
+                                      1));
+        memset_us = std::min(
+            memset_us,
+            Measure(
+                500,
+                [&] {
+                    std::memset(video.pixels[0], ++colour & 15, 640 * 480);
+                    asm volatile("" : : "r"(video.pixels[0]) : "memory"); // keep the stores
+                },
+                1));
+    }
     Report("bar_fullscreen_us", bar_us);
     Report("memset_fullscreen_us", memset_us);
     Report("bar_to_memset_ratio", bar_us / memset_us);
