@@ -192,6 +192,18 @@ bool Script(std::string_view lines, std::string* error) {
     return true;
 }
 
+bool QueueScriptLine(const ScriptLine& line) {
+    if (!IsInputLine(line.verb))
+        return false;
+    State& s = Current();
+    LockGuard lock(s);
+    int64_t at = QueueLine(s, line, std::max(s.input.script_end_ms, NowMs(s)));
+    if (at < 0)
+        return false;
+    s.input.script_end_ms = at;
+    return true;
+}
+
 int64_t ScriptEndMilliseconds() {
     State& s = Current();
     LockGuard lock(s);
@@ -208,6 +220,7 @@ void PostKey(uint16_t word) {
 void PostShiftFlags(uint16_t flags) {
     State& s = Current();
     LockGuard lock(s);
+    flags = static_cast<uint16_t>((flags & ~kInsert) | (s.keyboard.shift_flags & kInsert));
     if (s.keyboard.shift_flags != flags) {
         s.keyboard.shift_flags = flags;
         Delivered(s);

@@ -13,6 +13,7 @@
 // In real time the same waits sleep on the participant's futex instead.
 
 #include "platform/machine/machine.h"
+#include "platform/machine/script.h"
 
 #include <cstdint>
 
@@ -39,6 +40,10 @@ enum class Observed { Reached, Changed, Stalled };
 // input that nothing will ever give, and no time limit is near.
 Observed Observe(int64_t until_ms, bool on_change);
 
+// Queues one input line of a script (wait to toggle) where the queued input
+// ends; false when the line is not an input line or the queue is full.
+bool QueueScriptLine(const ScriptLine& line);
+
 // Machine milliseconds since the session started.
 int64_t MachineMilliseconds();
 // Where the next queued script line starts: the end of the queued input.
@@ -46,8 +51,8 @@ int64_t ScriptEndMilliseconds();
 
 // Input that happens now (the window): applied at once and waking the
 // programs that wait for input.
-void PostKey(uint16_t word); // scan << 8 | ascii, as the BIOS buffers it
-void PostShiftFlags(uint16_t flags);
+void PostKey(uint16_t word);          // scan << 8 | ascii, as the BIOS buffers it
+void PostShiftFlags(uint16_t flags);  // all but the insert state, which Insert toggles
 void PostMousePosition(int x, int y); // driver coordinates, clamped to the screen
 // Relative motion in mickeys, turned into pixels by the driver's mickey ratio.
 void PostMouseMotion(int dx_mickeys, int dy_mickeys);

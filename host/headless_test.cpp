@@ -1,0 +1,144 @@
+// Whole runs of the headless host: a real program on a real drive folder,
+// driven by a script, looked at through the script's own checks, a dump of
+// the text screen and a golden picture.
+
+#include "platform/graphics/golden.h"
+#include "platform/graphics/png.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;
+    std::string errors; // what the host wrote to its standard error
+};
+
+struct Headless : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "karvel-host-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir = pattern;
+        fs::create_directories(dir / "c");
+        // The programs lie on drive C: as a user's would.
+        fs::copy_file(KARVEL_CLICK_PROGRAM, dir / "c" / "CLICK.EXE");
+        fs::copy_file(KARVEL_TEST_CHILD, dir / "c" / "CHILD.EXE");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    HostRun Run(const std::string& script, std::vector<std::string> command,
+                bool with_script = true) {
+        std::ofstream(dir / "script.txt") << script;
+        std::vector<std::string> args = {KARVEL_HOST,  "--headless",
+                                         "--drive",    "C=" + (dir / "c").string(),
+                                         "--shot-dir", dir.string()};
+        if (with_script)
+            args.insert(args.end(), {"--script", (dir / "script.txt").string()});
+        args.insert(args.end(), command.begin(), command.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::string errors_path = (dir / "errors.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        HostRun run;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.errors = Read(errors_path);
+        return run;
+    }
+
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(Headless, AProgramSeesTheScriptedClickAndKeyAndTheScriptSeesWhatItDid) {
+    HostRun run = Run("wait-for graphics\n"
+                      "expect-pixel 100 100 4\n"
+                      "expect-pixel 70 50 14\n"
+                      "wait 600000   # ten minutes of a program polling, in virtual time\n"
+                      "shot screen.png\n"
+                      "click 200 150\n"
+                      "key q\n"
+                      "wait-exit\n"
+                      "expect-text \"click 200 150 left\"\n"
+                      "expect-text \"key 113\"\n"
+                      "dump-text " +
+                          (dir / "screen.txt").string() + "\n",
+                      {"CLICK"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Read(dir / "screen.txt").substr(0, 31), "click 200 150 left\nkey 113\n\n\n\n\n");
+    auto picture = gfx::ReadPng((dir / "screen.png").string());
+    ASSERT_TRUE(picture);
+    gfx::GoldenResult golden = gfx::CompareWithGolden(
+        *picture, std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/host/golden/click_program.png");
+    EXPECT_TRUE(golden.ok) << golden.message;
+}
+
+TEST_F(Headless, FailedExpectationsNameTheirLineAndTheScriptGoesOn) {
+    HostRun run = Run("wait-for graphics\n"
+                      "expect-pixel 100 100 3\n"
+                      "expect-text \"absent\"\n"
+                      "expect-pixel 700 10 0\n"
+                      "shot late.png\n",
+                      {"CLICK"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("script line 2: expect-pixel 100 100 3: the pixel holds 4"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("script line 3: expect-text \"absent\""), std::string::npos);
+    EXPECT_NE(run.errors.find("script line 4: expect-pixel 700 10 0: outside the 640 x 480"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "late.png"));
+}
+
+TEST_F(Headless, TimeLimitsStallsAndBadScriptsGiveStatusTwo) {
+    HostRun limit = Run("wait-for text 500\nshot never.png\n", {"CLICK"});
+    EXPECT_EQ(limit.status, 2);
+    EXPECT_NE(limit.errors.find("script line 1: still not there after 500 ms"), std::string::npos)
+        << limit.errors;
+    EXPECT_FALSE(fs::exists(dir / "never.png"));
+
+    HostRun stall = Run("", {"C:\\CHILD.EXE", "key"}, false);
+    EXPECT_EQ(stall.status, 2);
+    EXPECT_NE(stall.errors.find("every program waits for input"), std::string::npos);
+
+    HostRun bad = Run("wait 10\nclick here\n", {"CLICK"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.errors.find("line 2: needs X and Y"), std::string::npos) << bad.errors;
+}
+
+TEST_F(Headless, ACrashIsReportedOnTheConsoleAndTheSessionGoesOn) {
+    HostRun run = Run("wait-exit\n"
+                      "expect-text \"before\"\n"
+                      "expect-text \"CHILD.EXE ended abnormally\"\n",
+                      {"C:\\CHILD.EXE", "print:before", "crash"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+} // namespace

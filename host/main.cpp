@@ -1,0 +1,97 @@
+// karvel: the host of a machine session. It owns the display and the input,
+// runs the start command in the permanent shell, and in headless runs plays a
+// script against the machine in virtual time.
+
+#include "host/options.h"
+#include "host/script_runner.h"
+#include "host/start.h"
+#include "host/window.h"
+#include "platform/machine/session.h"
+#include "platform/machine/state.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+bool ReadScript(const std::string& path, std::vector<machine::ScriptLine>* lines) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "karvel: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!machine::ParseScript(text.str(), lines, &error)) {
+        std::fprintf(stderr, "karvel: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The permanent shell in a child process, on a thread that takes part in
+// machine time from now on.
+std::thread StartShell(const std::string& command, bool windowed) {
+    int slot = machine::ReserveParticipant();
+    std::string here = std::filesystem::current_path().string();
+    return std::thread([slot, command, here, windowed] {
+        machine::JoinAsParticipant(slot);
+        int status = machine::RunProgram(host::ShellProgram(), {command}, here);
+        if (status < 0)
+            std::fprintf(stderr, "karvel: cannot start %s\n", host::ShellProgram().c_str());
+        machine::SetStartCommandEnded(status);
+        machine::LeaveParticipant();
+        if (windowed)
+            host::EndWindowSession();
+    });
+}
+
+int RunHeadless(const std::vector<machine::ScriptLine>* script, const std::string& shot_dir) {
+    if (script)
+        return host::RunScript(*script, shot_dir);
+    machine::JoinAsObserver();
+    while (!machine::StartCommandEnded())
+        if (machine::Observe(machine::kNever, true) == machine::Observed::Stalled) {
+            std::fprintf(stderr, "karvel: every program waits for input, and there is no script\n");
+            return host::kScriptError;
+        }
+    return host::kScriptPassed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    host::HostOptions options;
+    std::string error;
+    if (!host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+        std::fprintf(stderr, "karvel: %s\n%s", error.c_str(), host::kUsage);
+        return host::kScriptError;
+    }
+    if (options.help) {
+        std::fputs(host::kUsage, stdout);
+        return 0;
+    }
+    std::vector<machine::ScriptLine> script;
+    if (!options.script.empty() && !ReadScript(options.script, &script))
+        return host::kScriptError;
+    if (access(host::ShellProgram().c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "karvel: %s is missing\n", host::ShellProgram().c_str());
+        return host::kScriptError;
+    }
+    if (!host::SetUpSession(options, &error)) {
+        std::fprintf(stderr, "karvel: %s\n", error.c_str());
+        return host::kScriptError;
+    }
+    const std::vector<machine::ScriptLine>* lines = options.script.empty() ? nullptr : &script;
+    std::thread shell = StartShell(host::StartCommand(options), !options.headless && !lines);
+    int status =
+        options.headless ? RunHeadless(lines, options.shot_dir) : host::RunWindow(options, lines);
+    machine::KillPrograms();
+    shell.join();
+    return status;
+}

@@ -1,0 +1,131 @@
+#include "host/options.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+namespace host {
+namespace {
+
+bool ValidClock(const std::string& text) {
+    int year, month, day, hour, minute, second;
+    char tail;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute,
+                    &second, &tail) != 6)
+        return false;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return year >= 1980 && year <= 2099 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= kDays[month - 1] && !(month == 2 && day == 29 && !leap) && hour <= 23 &&
+           minute <= 59 && second <= 59 && hour >= 0 && minute >= 0 && second >= 0;
+}
+
+bool ParseDrive(const std::string& value, DriveMapping* mapping) {
+    if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0])))
+        return false;
+    mapping->drive = std::toupper(static_cast<unsigned char>(value[0])) - 'A';
+    mapping->directory = value.substr(2);
+    return true;
+}
+
+bool ParseScale(const std::string& value, int* scale) {
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), *scale);
+    return ec == std::errc() && end == value.data() + value.size() && *scale >= 1 && *scale <= 16;
+}
+
+} // namespace
+
+const char* const kUsage = "usage: karvel [options] [COMMAND]\n"
+                           "  --drive L=DIR       map drive L: to a host directory (repeatable)\n"
+                           "  --adapter vga|ega|none\n"
+                           "  --scale N           window size; --fullscreen (Alt+Enter toggles)\n"
+                           "  --headless          no window; virtual machine time\n"
+                           "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
+                           "  --script FILE       feed input from a script\n"
+                           "  --shot-dir DIR      where the script's shots are written\n";
+
+bool ParseOptions(const std::vector<std::string>& args, HostOptions* o, std::string* error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        if (name.rfind("--", 0) != 0) {
+            for (size_t j = i; j < args.size(); ++j)
+                o->command += (j > i ? " " : "") + args[j];
+            break;
+        }
+        bool has_value = false;
+        if (size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.erase(eq);
+            has_value = true;
+        }
+        auto take = [&]() {
+            if (!has_value && i + 1 < args.size()) {
+                value = args[++i];
+                has_value = true;
+            }
+            if (!has_value)
+                *error = name + " needs a value";
+            return has_value;
+        };
+        auto flag = [&](bool* target) {
+            *target = true;
+            if (has_value)
+                *error = name + " takes no value";
+            return !has_value;
+        };
+        bool ok = false;
+        if (name == "--drive") {
+            DriveMapping mapping;
+            ok = take() && ParseDrive(value, &mapping);
+            if (ok)
+                o->drives.push_back(mapping);
+        } else if (name == "--adapter") {
+            ok = take() && (value == "vga" || value == "ega" || value == "none");
+            o->adapter = value == "ega"    ? machine::Adapter::Ega
+                         : value == "none" ? machine::Adapter::None
+                                           : machine::Adapter::Vga;
+        } else if (name == "--scale") {
+            ok = take() && ParseScale(value, &o->scale);
+        } else if (name == "--fullscreen") {
+            ok = flag(&o->fullscreen);
+        } else if (name == "--headless") {
+            ok = flag(&o->headless);
+        } else if (name == "--clock") {
+            ok = take() && ValidClock(value);
+            o->clock = value;
+        } else if (name == "--script") {
+            ok = take() && !value.empty();
+            o->script = value;
+        } else if (name == "--shot-dir") {
+            ok = take() && !value.empty();
+            o->shot_dir = value;
+        } else if (name == "--help") {
+            ok = flag(&o->help);
+        } else {
+            *error = "unknown option " + name;
+            return false;
+        }
+        if (!ok) {
+            if (error->empty())
+                *error = "bad value for " + name + ": '" + value + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string StartClock(const HostOptions& options) {
+    if (!options.clock.empty())
+        return options.clock;
+    if (options.headless)
+        return "1994-06-15 09:30:00";
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+} // namespace host

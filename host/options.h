@@ -1,0 +1,40 @@
+#pragma once
+// The command line of the `karvel` host.
+
+#include "platform/machine/video.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct DriveMapping {
+    int drive = 0; // 0 = A:
+    std::string directory;
+};
+
+struct HostOptions {
+    std::vector<DriveMapping> drives; // --drive L=DIR, in the order given
+    machine::Adapter adapter = machine::Adapter::Vga;
+    int scale = 0; // 0: the largest that fits the screen
+    bool fullscreen = false;
+    bool headless = false;
+    std::string clock;  // "YYYY-MM-DD HH:MM:SS"; empty: see StartClock
+    std::string script; // a script file, or empty
+    std::string shot_dir = ".";
+    std::string command; // one DOS command line; empty: the default start command
+    bool help = false;
+};
+
+// Parses the arguments after the program name. Options come first; the first
+// word that is not an option starts COMMAND, and the rest join it with blanks.
+// False with a message for a bad option.
+bool ParseOptions(const std::vector<std::string>& args, HostOptions* options, std::string* error);
+
+// The machine clock at start: --clock, else the host's local time in a
+// window and a fixed date in headless runs, so that their pictures repeat.
+std::string StartClock(const HostOptions& options);
+
+extern const char* const kUsage;
+
+} // namespace host

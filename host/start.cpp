@@ -1,0 +1,99 @@
+#include "host/start.h"
+
+#include "platform/machine/drives.h"
+#include "platform/machine/session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace host {
+namespace {
+namespace fs = std::filesystem;
+
+fs::path ExecutableDirectory() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path(".") : self.parent_path();
+}
+
+// The distribution disk: disk/ beside the host in a build tree, else the
+// installed copy.
+std::string DistributionDisk() {
+    fs::path here = ExecutableDirectory();
+    for (const fs::path& candidate : {here / "disk", here / ".." / "share" / "karvel" / "disk"}) {
+        std::error_code ec;
+        if (fs::is_directory(candidate, ec))
+            return fs::canonical(candidate, ec).string();
+    }
+    return {};
+}
+
+bool ExistsIgnoringCase(const fs::path& directory, const std::string& name) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, ec)) {
+        std::string entry_name = entry.path().filename().string();
+        if (entry_name.size() == name.size() &&
+            std::equal(name.begin(), name.end(), entry_name.begin(),
+                       [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+            return entry.is_regular_file(ec);
+    }
+    return false;
+}
+
+} // namespace
+
+std::string DataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg)
+        return (fs::path(xdg) / "karvel").string();
+    const char* home = std::getenv("HOME");
+    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "karvel").string();
+}
+
+bool SetUpSession(const HostOptions& options, std::string* error) {
+    machine::Options machine_options;
+    machine_options.adapter = options.adapter;
+    machine_options.clock = StartClock(options);
+    machine_options.virtual_time = options.headless;
+    machine::StartSession(machine_options);
+
+    std::string roots[machine::kDriveCount];
+    for (const DriveMapping& mapping : options.drives)
+        roots[mapping.drive] = mapping.directory;
+    std::error_code ec;
+    fs::path data = DataDirectory();
+    if (roots[2].empty()) {
+        roots[2] = (data / "drive_c").string();
+        fs::create_directories(roots[2], ec);
+    }
+    if (roots[0].empty())
+        roots[0] = DistributionDisk();
+    for (int drive = 0; drive < machine::kDriveCount; ++drive)
+        if (!roots[drive].empty() && !machine::MapDrive(drive, roots[drive])) {
+            *error = std::string(1, static_cast<char>('A' + drive)) + ": " + roots[drive] +
+                     " is not a directory";
+            return false;
+        }
+    fs::create_directories(data, ec);
+    machine::SetPrinterSpoolPath((data / "printer.txt").string());
+    machine::SetCurrentDrive(2);
+    machine::SetCurrentDirectory(2, "");
+    return true;
+}
+
+std::string StartCommand(const HostOptions& options) {
+    if (!options.command.empty())
+        return options.command;
+    if (ExistsIgnoringCase(machine::DriveRoot(2), "AUTOEXEC.BAT"))
+        return "C:\\AUTOEXEC.BAT";
+    return "A:\\INSTALL.EXE";
+}
+
+std::string ShellProgram() {
+    return (ExecutableDirectory() / "karvel-shell").string();
+}
+
+} // namespace host
