@@ -118,7 +118,7 @@ void WaitReal(LockGuard& lock, State& s, Slot& me) {
         int64_t until = std::min(me.wake_at_ms, NextEventMs(s, now));
         int64_t timeout_ns =
             until == kNever ? -1 : s.clock.real_start_ns + until * 1000000 - MonotonicNs();
-        if (me.observer && (timeout_ns < 0 || timeout_ns > kObserverLookNs))
+        if (me.observer && me.wake_on_change && (timeout_ns < 0 || timeout_ns > kObserverLookNs))
             timeout_ns = kObserverLookNs;
         uint32_t seen = __atomic_load_n(&me.futex, __ATOMIC_ACQUIRE);
         lock.Unlock();
