@@ -15,7 +15,10 @@ namespace fs = std::filesystem;
 
 struct Children : testing::Test {
     machine::TestMachine m;
-    void SetUp() override { command::ResetEnvironment(); }
+    void SetUp() override {
+        command::ResetEnvironment();
+        machine::Script("key a\nkey b\n"); // each stand-in but the first desktop run waits for one
+    }
     void TearDown() override { command::ResetEnvironment(); }
     void StandIn(const std::string& relative) {
         fs::create_directories(fs::path(m.HostPath(relative)).parent_path());

@@ -3,10 +3,12 @@
 //   KARVEL2.EXE  the desktop's side of the launch cycle: counts its runs in
 //                RUNS.TXT, keeps the screen it found in SEEN<n>.TXT, writes
 //                PROGRAM.BAT in its launch form for C:\GAMES\PLAY.EXE the
-//                first time and in its exit form after that, and on the last
-//                run asks its own command interpreter for the PATH.
-//   anything else  prints its arguments and the DOS directory it runs in,
-//                keeps the screen in SEEN.TXT and ends with status 3.
+//                first time and in its exit form after that (after a key,
+//                so that a script can look at the screen first), and on the
+//                last run asks its own command interpreter for the PATH.
+//   anything else  keeps the screen in SEEN.TXT, waits for a key, prints
+//                its arguments and the DOS directory it runs in, and ends
+//                with status 3.
 
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
@@ -50,6 +52,7 @@ int Desktop() {
                      "Karvel...\nKARVEL\n",
                      'C', "KARVEL");
     } else {
+        machine::getch();
         dos::fprintf(bat, "@echo off\nCLS\n");
         dos::system("PATH > PATH.TXT");
         dos::system("COPY RUNS.TXT RUNS.BAK > !LOG.!!!");
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     if (name == "KARVEL2.EXE")
         dos::exit(Desktop());
     KeepScreen("SEEN.TXT");
+    machine::getch();
     std::string words;
     for (int i = 1; i < argc; ++i)
         words += std::string(i > 1 ? "|" : "") + argv[i];
