@@ -31,8 +31,9 @@
 namespace host {
 namespace {
 
-constexpr Uint32 kBlinkMs = 267; // the cursor's phase; blinking characters take two
-constexpr int kFrameGapMs = 15;  // at most one picture a frame, however busy the program
+constexpr Uint32 kBlinkMs =
+    530; // the cursor's phase, as consoles blink; blinking characters take two
+constexpr int kFrameGapMs = 15; // at most one picture a frame, however busy the program
 enum UserCode { kDisplayChanged = 1, kSessionEnded = 2 };
 
 enum class MouseMode { Captured, Seamless };
