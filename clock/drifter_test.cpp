@@ -126,6 +126,8 @@ TEST_F(Saver, EndsOnEveryTouch) {
     const char* scripts[] = {
         "wait 2000\nshift CTRL down",  // Ctrl alone
         "wait 2000\nshift SHIFT down", // Shift alone
+        "wait 2000\ntoggle NUMLOCK",   // a lock key gives no key code
+        "wait 2000\ntoggle CAPSLOCK",  //
         "wait 2000\nmove 101 100",     // one pixel of movement
         "wait 2000\npress left",       // a button without movement
         "wait 2000\npress right",      //
