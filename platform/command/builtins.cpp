@@ -1,6 +1,7 @@
 // The internal commands that steer a shell and its batch files. The file
 // commands (COPY, DEL, TYPE, DIR, REN) are in file_commands.cpp.
 
+#include "platform/command/command.h"
 #include "platform/command/shell.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
@@ -216,15 +217,38 @@ void Shift(Shell& shell, std::string_view) {
         shell.batches.back().parameters.erase(shell.batches.back().parameters.begin());
 }
 
+// A further shell that reads commands from the keyboard, as COMMAND.COM run
+// from a batch file gives; EXIT returns to the batch file.
+void CommandShell(Shell& shell, std::string_view) {
+    shell.errorlevel = RunInteractive();
+}
+
 constexpr InternalCommand kInternalCommands[] = {
-    {"CALL", Call},        {"CD", ChangeDirectory},  {"CHDIR", ChangeDirectory},
-    {"CLS", Cls},          {"COPY", CopyCommand},    {"DEL", DelCommand},
-    {"DIR", DirCommand},   {"ECHO", Echo},           {"ERASE", DelCommand},
-    {"EXIT", Exit},        {"GOTO", Goto},           {"IF", If},
-    {"MD", MakeDirectory}, {"MKDIR", MakeDirectory}, {"PATH", Path},
-    {"PAUSE", Pause},      {"RD", RemoveDirectory},  {"REM", Rem},
-    {"REN", RenCommand},   {"RENAME", RenCommand},   {"RMDIR", RemoveDirectory},
-    {"SET", Set},          {"SHIFT", Shift},         {"TYPE", TypeCommand},
+    {"CALL", Call},
+    {"CD", ChangeDirectory},
+    {"CHDIR", ChangeDirectory},
+    {"CLS", Cls},
+    {"COMMAND", CommandShell},
+    {"COPY", CopyCommand},
+    {"DEL", DelCommand},
+    {"DIR", DirCommand},
+    {"ECHO", Echo},
+    {"ERASE", DelCommand},
+    {"EXIT", Exit},
+    {"GOTO", Goto},
+    {"IF", If},
+    {"MD", MakeDirectory},
+    {"MKDIR", MakeDirectory},
+    {"PATH", Path},
+    {"PAUSE", Pause},
+    {"RD", RemoveDirectory},
+    {"REM", Rem},
+    {"REN", RenCommand},
+    {"RENAME", RenCommand},
+    {"RMDIR", RemoveDirectory},
+    {"SET", Set},
+    {"SHIFT", Shift},
+    {"TYPE", TypeCommand},
 };
 
 } // namespace

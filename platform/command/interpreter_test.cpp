@@ -141,4 +141,12 @@ TEST(Interpreter, InteractivePromptReadsLinesUntilExit) {
     EXPECT_EQ(Screen(), "C:\\>echo hello\nhello\nC:\\>cd \\sub\nC:\\SUB>t\nin sub\nC:\\SUB>exit");
 }
 
+TEST(Interpreter, CommandOpensAPromptThatExitReturnsFrom) {
+    Fixture f;
+    f.File("T.BAT", "@echo off\necho before\nCOMMAND\necho after\n");
+    machine::Script("type \"echo inside\"\nkey ENTER\ntype \"exit\"\nkey ENTER\n");
+    command::RunPermanentShell("T");
+    EXPECT_EQ(Screen(), "before\nC:\\>echo inside\ninside\nC:\\>exit\nafter");
+}
+
 } // namespace
