@@ -31,7 +31,7 @@ void ExitGuard() {
 
 } // namespace
 
-DesktopTest::DesktopTest() {
+DesktopTest::DesktopTest(const machine::Options& options) : machine(options) {
     static const bool guarded = std::atexit(ExitGuard) == 0;
     (void)guarded;
     inside_test = true;

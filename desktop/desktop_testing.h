@@ -14,7 +14,7 @@ namespace desktop {
 
 class DesktopTest : public ::testing::Test {
 protected:
-    DesktopTest();
+    explicit DesktopTest(const machine::Options& options = {});
     ~DesktopTest() override;
 
     // Copies files of the built disk into C:\KARVEL; fails the test when one

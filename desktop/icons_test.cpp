@@ -65,6 +65,7 @@ std::string SolidIcon(int colour) {
 
 class Icons : public DesktopTest {
 protected:
+    using DesktopTest::DesktopTest;
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(OpenGraphics());
         Desk().field.FieldTop = 35;
@@ -178,6 +179,25 @@ TEST_F(Icons, OverlapResolutionEndsWhenTheStartOverlapsToo) {
     IconResolveOverlap(2, 598, 378);
     EXPECT_EQ(a.x, 598);
     EXPECT_EQ(a.y, 378);
+}
+
+class IconsOnEga : public Icons {
+protected:
+    IconsOnEga() : Icons(machine::Options{.adapter = machine::Adapter::Ega}) {}
+};
+
+TEST_F(IconsOnEga, IconsMayLieBelowTheVisibleScreen) {
+    ASSERT_EQ(toolkit::ScreenMaxY, 349);
+    gfx::setfillstyle(gfx::SOLID_FILL, 2);
+    gfx::bar(0, 35, 639, 349);
+    DesktopIcon& icon = Add(100, 440);
+    EXPECT_EQ(icon.y, 428);
+    IconMoveBy(icon, 0, -200);
+    EXPECT_EQ(icon.y, 228);
+    EXPECT_EQ(Pixel(110, 240), 4);
+    IconMoveBy(icon, 0, 200);
+    EXPECT_EQ(Pixel(110, 240), 2); // the ground it covered is back
+    EXPECT_EQ(Pixel(110, 340), 2);
 }
 
 } // namespace
