@@ -44,6 +44,13 @@ std::string ExitBatchText() {
     return "@echo off\nCLS\n";
 }
 
+bool NamesBatchFile(std::string_view line) {
+    std::string_view program = line.substr(0, line.find(' '));
+    std::string drive, directory, name, extension;
+    dos::fnsplit(program, &drive, &directory, &name, &extension);
+    return UpperCase(extension) == ".BAT";
+}
+
 std::string LaunchBatchText(const LaunchRequest& r) {
     std::string drive, directory, name, extension;
     dos::fnsplit(r.command, &drive, &directory, &name, &extension);
@@ -51,6 +58,12 @@ std::string LaunchBatchText(const LaunchRequest& r) {
         directory.pop_back();
     std::string text = "@echo off\n" + drive + "\ncd " + directory + "\ncls\necho " +
                        EchoSafe(AccessMessage(r.subject)) + "\n";
+    // A batch file named on a line of a batch file takes over and never
+    // returns, so the lines that bring the desktop back would not run: such a
+    // program is called instead.
+    const std::string& program = r.association.empty() ? r.command : r.association;
+    if (NamesBatchFile(program))
+        text += "CALL ";
     if (!r.association.empty())
         text += r.association + " ";
     text += r.command + "\n";

@@ -24,7 +24,10 @@ struct LaunchRequest {
     std::string home_directory; // its directory there, without the leading backslash
 };
 
-// The launch form's text, with "\n" line ends (the file is written in text mode).
+// Whether the first word of a command line names a batch file (.BAT).
+bool NamesBatchFile(std::string_view line);
+// The launch form's text, with "\n" line ends (the file is written in text
+// mode). A batch file is run with CALL, so that the desktop comes back.
 std::string LaunchBatchText(const LaunchRequest& request);
 // The exit form's text.
 std::string ExitBatchText();

@@ -22,7 +22,7 @@ TEST_F(LaunchBatch, FormsForWhereTheCommandLives) {
         const char* drive_and_cd; // lines 2 and 3
     } cases[] = {
         {"D:\\GAMES\\TETRIS.EXE", "D:\ncd \\GAMES\n"},
-        {"C:\\SUB\\DIR\\RUN.BAT QUICK", "C:\ncd \\SUB\\DIR\n"},
+        {"C:\\SUB\\DIR\\RUN.EXE QUICK", "C:\ncd \\SUB\\DIR\n"},
         {"C:\\TETRIS.EXE", "C:\ncd \\\n"}, // the root keeps its backslash
         {"TETRIS.EXE", "\ncd \n"},         // nothing to change to
     };
@@ -43,6 +43,24 @@ TEST_F(LaunchBatch, AssociationGoesInFrontAndPauseOnlyWhenAsked) {
     EXPECT_EQ(text.find("pause"), std::string::npos);
     r.pause = true;
     EXPECT_NE(LaunchBatchText(r).find("\nVIEW.EXE NOTES.TXT\npause\nE:\n"), std::string::npos);
+}
+
+TEST_F(LaunchBatch, BatchFilesAreCalledSoThatTheDesktopComesBack) {
+    struct Case {
+        const char* command;
+        const char* association;
+        const char* line;
+    } cases[] = {
+        {"DIRLIST.BAT", "", "\nCALL DIRLIST.BAT\nC:\n"},
+        {"C:\\UTIL\\go.bat QUICK", "", "\nCALL C:\\UTIL\\go.bat QUICK\nC:\n"},
+        {"NOTES.TXT", "C:\\BIN\\SHOW.BAT", "\nCALL C:\\BIN\\SHOW.BAT NOTES.TXT\nC:\n"},
+        {"BATCH.EXE", "", "\nBATCH.EXE\nC:\n"},
+        {"LIST.BAT", "VIEW.EXE", "\nVIEW.EXE LIST.BAT\nC:\n"},
+    };
+    for (const Case& c : cases) {
+        LaunchRequest r{c.command, "x", c.association, false, 'C', "KARVEL"};
+        EXPECT_NE(LaunchBatchText(r).find(c.line), std::string::npos) << c.command;
+    }
 }
 
 TEST_F(LaunchBatch, MessageIsCentredUpToEightyCharacters) {

@@ -1,0 +1,196 @@
+// Whole sessions of the headless host on a drive C: laid out as an
+// installation leaves it: the desktop comes up with the top group, launches
+// a sample and comes back in the same group, keeps a dragged icon's place,
+// runs the screen saver, and Exit ends the cycle.
+
+#include "platform/graphics/golden.h"
+#include "platform/graphics/png.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+// Pointer targets on the 640 x 480 desktop of the shipped groups.
+constexpr const char* kOpenTopLeftIcon = "dblclick 55 75\n";   // Calculator, or Previous Group
+constexpr const char* kOpenGamesAndToys = "dblclick 55 165\n"; // the nested group
+constexpr const char* kOpenStarfield = "dblclick 235 75\n";    // inside Games and Toys
+// File menu, then its Exit item (the menus drop on hovering).
+constexpr const char* kChooseExit = "move 10 27\nwait 300\nclick 20 126\n";
+
+std::string Spawn(std::vector<std::string> args, int* status) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    fs::path errors = fs::temp_directory_path() / ("karvel-e2e-errors-" + std::to_string(getpid()));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    *status = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int raw = 0;
+        waitpid(pid, &raw, 0);
+        *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(errors);
+    std::ostringstream text;
+    text << in.rdbuf();
+    fs::remove(errors);
+    return text.str();
+}
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "karvel-e2e-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir = pattern;
+        int status = 0;
+        std::string errors =
+            Spawn({std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/scripts/prepare-drive-c",
+                   std::getenv("KARVEL_DISK_DIR"), (dir / "c").string()},
+                  &status);
+        ASSERT_EQ(status, 0) << errors;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // One machine session from C:\AUTOEXEC.BAT with the script; its status.
+    int Run(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        int status = 0;
+        errors = Spawn({KARVEL_HOST, "--headless", "--clock", "1994-06-15 09:30:00", "--drive",
+                        "C=" + (dir / "c").string(), "--shot-dir", dir.string(), "--script",
+                        (dir / "script.txt").string()},
+                       &status);
+        return status;
+    }
+    std::string Installed(const std::string& name) {
+        std::ifstream in(dir / "c" / "KARVEL" / name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::optional<gfx::IndexedPicture> Shot(const std::string& name) {
+        return gfx::ReadPng((dir / name).string());
+    }
+    // Whether the picture shows the icon file's picture with its corner at (x, y).
+    bool ShowsIcon(const gfx::IndexedPicture& shot, const std::string& icon_file, int x, int y) {
+        std::string icon = Installed(icon_file);
+        if (icon.size() < 516)
+            return false;
+        for (int row = 0; row < 32; ++row)
+            for (int column = 0; column < 32; ++column) {
+                int colour = 0;
+                for (int plane = 0; plane < 4; ++plane) {
+                    uint8_t byte =
+                        static_cast<uint8_t>(icon[4 + row * 16 + plane * 4 + column / 8]);
+                    colour = colour * 2 + ((byte >> (7 - column % 8)) & 1);
+                }
+                if (shot.pixels[(y + row) * shot.width + x + column] != colour)
+                    return false;
+            }
+        return true;
+    }
+
+    fs::path dir;
+    std::string errors;
+};
+
+TEST_F(Session, DesktopShowsTheTopGroupAndExitEndsTheCycle) {
+    ASSERT_EQ(Run("wait-for graphics\nwait 1500\nshot kvmain.png\n" + std::string(kChooseExit) +
+                  "wait-exit\n"),
+              0)
+        << errors;
+    auto shot = Shot("kvmain.png");
+    ASSERT_TRUE(shot);
+    gfx::GoldenResult golden = gfx::CompareWithGolden(
+        *shot, std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/desktop/golden/kvmain.png");
+    EXPECT_TRUE(golden.ok) << golden.message;
+    EXPECT_EQ(Installed("PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
+    EXPECT_NE(Installed("KARVEL.INI").find("[GROUPLEVEL]\r\nKVMAIN.GRP\r\n*\r\n"),
+              std::string::npos);
+}
+
+TEST_F(Session, ALaunchedSampleReturnsToTheGroupItWasStartedFrom) {
+    ASSERT_EQ(Run("wait-for graphics\nwait 1000\n" + std::string(kOpenTopLeftIcon) +
+                  "wait 3000\nshot calculator.png\nkey ESC\nwait 5000\nshot back.png\n" +
+                  kOpenGamesAndToys + "wait 1000\n" + kOpenStarfield +
+                  "wait 3000\nshot stars.png\nkey SPACE\nwait 5000\nshot toys.png\n"),
+              0)
+        << errors;
+    auto calculator = Shot("calculator.png");
+    auto back = Shot("back.png");
+    auto stars = Shot("stars.png");
+    auto toys = Shot("toys.png");
+    ASSERT_TRUE(calculator && back && stars && toys);
+    // The calculator's window stands where its icon was; after Esc the
+    // desktop is back with the icon.
+    EXPECT_FALSE(ShowsIcon(*calculator, "CALC.ICN", 40, 60));
+    EXPECT_TRUE(ShowsIcon(*back, "CALC.ICN", 40, 60));
+    // Inside the nested group, after the program, the next KARVEL2 opened
+    // that group again: its back entry is where the Calculator is above.
+    EXPECT_FALSE(ShowsIcon(*stars, "BACK.ICN", 40, 60));
+    EXPECT_TRUE(ShowsIcon(*toys, "BACK.ICN", 40, 60));
+    EXPECT_TRUE(ShowsIcon(*toys, "STAR.ICN", 220, 60));
+    EXPECT_NE(Installed("KARVEL.INI").find("[GROUPLEVEL]\r\nKVMAIN.GRP\r\nTOYS.GRP\r\n*"),
+              std::string::npos);
+}
+
+TEST_F(Session, TheDosPromptItemTakesCommandsAndExitReturnsToTheDesktop) {
+    ASSERT_EQ(Run("wait-for graphics\nwait 1000\ndblclick 325 75\nwait 3000\n"
+                  "type \"echo hello there\"\nkey ENTER\nwait 500\n"
+                  "expect-text \"C:\\KARVEL>echo hello there\"\nexpect-text \"hello there\"\n"
+                  "type \"exit\"\nkey ENTER\nwait 5000\nshot back.png\n"),
+              0)
+        << errors;
+    auto back = Shot("back.png");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(ShowsIcon(*back, "DOS.ICN", 310, 60));
+}
+
+TEST_F(Session, ADraggedIconKeepsItsPlaceAcrossARestart) {
+    ASSERT_EQ(Run("wait-for graphics\nwait 1000\nmove 55 75\npress\nwait 100\nmove 150 150\n"
+                  "wait 100\nmove 300 300\nwait 100\nrelease\nwait 500\n" +
+                  std::string(kChooseExit) + "wait-exit\n"),
+              0)
+        << errors;
+    EXPECT_NE(Installed("KVMAIN.GRP").find("CALC.PGM 285 285\r\n"), std::string::npos)
+        << Installed("KVMAIN.GRP");
+    ASSERT_EQ(Run("wait-for graphics\nwait 1000\nshot moved.png\n"), 0) << errors;
+    auto moved = Shot("moved.png");
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(ShowsIcon(*moved, "CALC.ICN", 285, 285));
+    EXPECT_FALSE(ShowsIcon(*moved, "CALC.ICN", 40, 60));
+}
+
+TEST_F(Session, AfterTheIdleTimeTheSaverRunsAndTheDesktopIsRebuilt) {
+    ASSERT_EQ(Run("wait-for graphics\nmove 500 400\nwait 1000\nshot before.png\n"
+                  "wait 300000\nshot saver.png\nmove 100 400\nwait 3000\nshot after.png\n"),
+              0)
+        << errors;
+    auto before = Shot("before.png");
+    auto saver = Shot("saver.png");
+    auto after = Shot("after.png");
+    ASSERT_TRUE(before && saver && after);
+    EXPECT_TRUE(ShowsIcon(*before, "CALC.ICN", 40, 60));
+    EXPECT_FALSE(ShowsIcon(*saver, "CALC.ICN", 40, 60)); // the clock saver's screen
+    EXPECT_TRUE(ShowsIcon(*after, "CALC.ICN", 40, 60));
+    EXPECT_EQ(after->pixels[34 * after->width + 300], 0); // the menu bar again
+}
+
+} // namespace
