@@ -98,7 +98,6 @@ inline constexpr float kMinuteStep = 0.10471967f;
 inline constexpr float kHourStep = 0.5235983f;
 inline constexpr float kQuarterTurn = 1.570795f;
 inline constexpr float kFullTurn = 6.28318f;
-inline constexpr float kTailHalfAngle = 0.08f;
 
 float HourHandAngle(int hour, int minute); // hour 0 to 12
 float MinuteHandAngle(int minute);

@@ -20,6 +20,8 @@ constexpr float kDayTextSize = 40; // also thick hands
 constexpr float kMinuteDotSize = 50;
 constexpr float kBoldSize = 80; // bold text and the centre dot
 
+constexpr double kTailHalfAngle = 0.08; // radians either side of the tail's direction
+
 // The graphics library takes whole pixels; coordinates are cut toward zero.
 int Pixel(double v) {
     return static_cast<int>(v);
@@ -117,8 +119,8 @@ void DrawSecondHand(const ClockProgram& c, float ry, int second) {
     Point s = OnFace(c, SecondHandAngle(second), 0.82, ry);
     gfx::line(x, y, s.x, s.y);
     const float t = kMinuteStep * static_cast<float>(second) + kQuarterTurn;
-    Point left = OnFace(c, t + 0.08, 0.25, ry);
-    Point right = OnFace(c, t - 0.08, 0.25, ry);
+    Point left = OnFace(c, t + kTailHalfAngle, 0.25, ry);
+    Point right = OnFace(c, t - kTailHalfAngle, 0.25, ry);
     const int tail[] = {x, y, left.x, left.y, right.x, right.y};
     gfx::setfillstyle(gfx::SOLID_FILL, SecondColour);
     gfx::fillpoly(3, tail);
