@@ -99,11 +99,13 @@ void SetTitle(Window& w) {
                                      : "Karvel (Ctrl+Alt captures the mouse)");
 }
 
-void SetMouseMode(Window& w, MouseMode mode) {
+// Switches the mode; `warp` puts the host pointer where the machine's is, so
+// that releasing the mouse does not make it jump.
+void SetMouseMode(Window& w, MouseMode mode, bool warp) {
     w.mode = mode;
     bool focused = SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS;
     SDL_SetRelativeMouseMode(mode == MouseMode::Captured && focused ? SDL_TRUE : SDL_FALSE);
-    if (mode == MouseMode::Seamless && w.dest.w > 0) {
+    if (warp && mode == MouseMode::Seamless && w.dest.w > 0) {
         machine::MouseReading at = {0, machine::Current().mouse.x, machine::Current().mouse.y};
         SDL_Point extent = MouseExtent();
         SDL_WarpMouseInWindow(w.window, w.dest.x + at.x * w.dest.w / extent.x,
@@ -163,7 +165,8 @@ void OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
     }
     bool modifier = key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT;
     if (modifier && (mod & KMOD_CTRL) && (mod & KMOD_ALT) && !e.repeat) {
-        SetMouseMode(w, w.mode == MouseMode::Captured ? MouseMode::Seamless : MouseMode::Captured);
+        SetMouseMode(w, w.mode == MouseMode::Captured ? MouseMode::Seamless : MouseMode::Captured,
+                     true);
         return;
     }
     if (key == SDLK_INSERT || key == SDLK_KP_0) // the insert state is the machine's
@@ -190,6 +193,8 @@ void OnMotion(Window& w, const SDL_MouseMotionEvent& e) {
                                    (e.y - w.dest.y) * extent.y / w.dest.h);
         return;
     }
+    if (!SDL_GetRelativeMouseMode())
+        return; // not captured while the window is not focused
     // One mickey for one machine pixel's worth of host motion: at the driver's
     // ratio of 8 the pointer keeps pace with the host pointer.
     w.rest_x += int64_t{e.xrel} * extent.x;
@@ -213,7 +218,7 @@ void OnButton(Window& w, const SDL_MouseButtonEvent& e) {
 void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        SetMouseMode(w, w.mode);
+        SetMouseMode(w, w.mode, false);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         SDL_SetRelativeMouseMode(SDL_FALSE);
@@ -338,7 +343,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
         w.fullscreen = true;
         SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    SetMouseMode(w, MouseMode::Captured);
+    SetMouseMode(w, MouseMode::Captured, false);
     SDL_StartTextInput();
     std::thread watcher(WatchDisplay);
     // The script's status; -1 while it runs.
@@ -351,6 +356,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
         });
     Loop(w);
     quitting = true;
+    machine::VideoChanged(); // wakes the watcher
     machine::KillPrograms();
     watcher.join();
     if (runner.joinable() && *status >= 0)
