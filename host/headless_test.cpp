@@ -2,28 +2,21 @@
 // driven by a script, looked at through the script's own checks, a dump of
 // the text screen and a golden picture.
 
+#include "host/testing.h"
 #include "platform/graphics/golden.h"
 #include "platform/graphics/png.h"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int status = -1;
-    std::string errors; // what the host wrote to its standard error
-};
+using host::HostRun;
 
 struct Headless : ::testing::Test {
     fs::path dir;
@@ -42,31 +35,12 @@ struct Headless : ::testing::Test {
     HostRun Run(const std::string& script, std::vector<std::string> command,
                 bool with_script = true) {
         std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> args = {KARVEL_HOST,  "--headless",
-                                         "--drive",    "C=" + (dir / "c").string(),
+        std::vector<std::string> args = {"--headless", "--drive", "C=" + (dir / "c").string(),
                                          "--shot-dir", dir.string()};
         if (with_script)
             args.insert(args.end(), {"--script", (dir / "script.txt").string()});
         args.insert(args.end(), command.begin(), command.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::string errors_path = (dir / "errors.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        HostRun run;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.errors = Read(errors_path);
-        return run;
+        return host::RunHost(args, (dir / "errors.txt").string());
     }
 
     static std::string Read(const fs::path& path) {

@@ -1,0 +1,23 @@
+#pragma once
+// Test support for whole runs of the host: starts the build tree's karvel
+// (KARVEL_BUILD_DIR/karvel) with the given arguments and waits for it. Link
+// karvel_host_testing and add_dependencies(<your test> karvel).
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostRun {
+    int status = -1;    // the exit status; 128 + the signal when it was killed
+    std::string errors; // what it wrote to its standard error
+};
+
+// Runs karvel with `args` (after the program name), its standard error going
+// to `errors_file` and read back from it.
+HostRun RunHost(const std::vector<std::string>& args, const std::string& errors_file);
+
+// The build tree's karvel.
+std::string HostProgram();
+
+} // namespace host
