@@ -3,11 +3,15 @@
 //                            complete first frame (median of several runs)
 //   launch_round_trip_ms     a double click on an item whose program ends at
 //                            once, through PROGRAM.BAT and KARVEL.BAT, to the
-//                            desktop drawn again by the next start
+//                            desktop drawn again by the next KARVEL2: whole
+//                            sessions of the headless host with real processes,
+//                            one with the launch less one without
+//   launch_round_trip_in_process_ms  the same cycle's own work in this process
+//                            (the interpreter's run of the batch files, the
+//                            desktop's end and start), without process starts
 //   peak_heap_kb             the most heap KARVEL2 holds with a 100-icon group
-// The desktop runs in this process on a machine with virtual time, so the
-// figures are the work itself: the program's loading by the host is not in
-// them.
+// In this process the desktop runs on a machine with virtual time, so those
+// figures are the work itself, not the loading of programs.
 
 #include "desktop/desktop.h"
 #include "platform/command/command.h"
@@ -21,10 +25,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <new>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -137,6 +147,58 @@ double LaunchRoundTrip() {
     return runs[runs.size() / 2];
 }
 
+// Wall time of one headless session on a drive C: laid out by the
+// preparation script, with the launchable item added.
+double HostSession(const fs::path& dir, const std::string& script) {
+    std::ofstream(dir / "script.txt") << script;
+    std::vector<std::string> args = {KARVEL_BENCH_HOST, "--headless",
+                                     "--drive",         "C=" + (dir / "c").string(),
+                                     "--script",        (dir / "script.txt").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        waitpid(pid, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return Ms(Clock::now() - start);
+}
+
+double LaunchRoundTripWithProcesses() {
+    fs::path dir = fs::temp_directory_path() / ("karvel-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir / "c");
+    std::string prepare = std::string(KARVEL_BENCH_SOURCE_DIR) + "/scripts/prepare-drive-c " +
+                          KARVEL_BENCH_DISK_DIR + " " + (dir / "c").string() + " >/dev/null";
+    if (std::system(prepare.c_str()) != 0)
+        return -1;
+    auto write = [&dir](const std::string& name, const std::string& text) {
+        std::ofstream out(dir / "c" / "KARVEL" / name, std::ios::binary);
+        for (char c : text)
+            out << (c == '\n' ? "\r\n" : std::string(1, c));
+    };
+    write("QUICK.BAT", "@ECHO OFF\n");
+    write("QUICK.PGM", "Quick\nDEFAULT.ICN\n319 239\nQUICK.BAT\n");
+    write("KVMAIN.GRP", "[PROGRAMS]\nQUICK.PGM 100 100\n*\n*END*\n");
+    // Both sessions end the same way, with a desktop that has drawn itself
+    // and waited a while; one of them launched the item on the way.
+    const std::string plain = "wait-for graphics\nwait 1000\n";
+    const std::string launch = "wait-for graphics\ndblclick 110 110\nwait 1000\n";
+    std::vector<double> with, without;
+    for (int i = 0; i < 9; ++i) {
+        without.push_back(HostSession(dir, plain));
+        with.push_back(HostSession(dir, launch));
+    }
+    fs::remove_all(dir);
+    std::sort(with.begin(), with.end());
+    std::sort(without.begin(), without.end());
+    return with[with.size() / 2] - without[without.size() / 2];
+}
+
 long PeakHeapWithHundredIcons() {
     machine::TestMachine m;
     Install(m);
@@ -160,7 +222,8 @@ int main() {
     // The disk of the build this program belongs to, unless told otherwise.
     setenv("KARVEL_DISK_DIR", KARVEL_BENCH_DISK_DIR, 0);
     std::printf("start_to_first_frame_ms: %.2f\n", StartToFirstFrame());
-    std::printf("launch_round_trip_ms: %.2f\n", LaunchRoundTrip());
+    std::printf("launch_round_trip_ms: %.2f\n", LaunchRoundTripWithProcesses());
+    std::printf("launch_round_trip_in_process_ms: %.2f\n", LaunchRoundTrip());
     std::printf("peak_heap_kb: %ld\n", PeakHeapWithHundredIcons());
     return 0;
 }
