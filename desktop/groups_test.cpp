@@ -1,6 +1,7 @@
 #include "desktop/desktop.h"
 #include "desktop/desktop_testing.h"
 #include "desktop/groups.h"
+#include "platform/machine/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -86,10 +87,13 @@ TEST_F(Groups, EnteringAndLeavingAGroupKeepsThePathAndThePlaces) {
     EXPECT_EQ(G().entries[0].icon->y, 160);
 }
 
-TEST_F(Groups, FourteenthLevelIsRefused) {
+TEST_F(Groups, FourteenthLevelIsRefusedWithAMessage) {
+    CopyDisk({"MESSAGE.WIN"});
     Write("DEEP.GRP", "Deep\nGROUP.ICN\n\n[PROGRAMS]\n*\n[GROUPS]\nGAMES.GRP 10 60\n*\n*END*\n");
     Enter(kMaxGroupLevels - 1, "DEEP.GRP");
+    Script("key ENTER\n");
     GroupOpenEntry(0);
+    EXPECT_EQ(machine::kbhit(), 0) << "the message box took the Enter that closes it";
     EXPECT_EQ(Desk().path.GroupLevel, kMaxGroupLevels - 1);
     EXPECT_EQ(Names(), "GAMES.GRP(2) ");
 }

@@ -162,6 +162,8 @@ TEST_F(Menus, MarksFollowTheState) {
     EXPECT_EQ(d.menu.ticked[2][6], 0);
     EXPECT_EQ(d.menu.ticked[2][0], 1);
     EXPECT_EQ(d.menu.ticked[2][1], 0);
+    CommandAt(0, 1)(); // Open with nothing selected does nothing
+    EXPECT_EQ(end_calls, 0);
     d.group.SelectedEntry = 0;
     d.settings.MenuDrop = 0;
     CommandAt(2, 9)();
@@ -170,6 +172,16 @@ TEST_F(Menus, MarksFollowTheState) {
     EXPECT_EQ(d.menu.ticked[2][8], 0);
     EXPECT_EQ(d.menu.ticked[2][9], 1);
     EXPECT_EQ(d.menu.ticked[2][1], 1);
+}
+
+TEST_F(Menus, TitleCommandTakesTheTypedTitle) {
+    CopyDisk({"GET-INFO.WIN", "BLUE-YEL.CLR"});
+    Script("type \"My own desk\"\nkey ENTER\n");
+    CommandAt(1, 1)();
+    EXPECT_EQ(Desk().settings.Title, "My own desk");
+    Script("type \"Not this\"\nkey ESC\n");
+    CommandAt(1, 1)();
+    EXPECT_EQ(Desk().settings.Title, "My own desk");
 }
 
 TEST_F(Menus, SaveChangesToggleWritesAndLaterExitsLeaveTheFile) {
