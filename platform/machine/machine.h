@@ -62,6 +62,9 @@ uint32_t BiosTicks();                // 18.2 a second, counting from midnight
 // waiting key word without removing it or 0, bioskey(2) the shift flags:
 // 1 right shift, 2 left shift, 4 Ctrl, 8 Alt, 16 Scroll Lock, 32 Num Lock,
 // 64 Caps Lock, 128 Insert.
+// A blocking read that no input will ever satisfy (nothing queued, nobody
+// else running) ends the program with a message instead of hanging; a
+// headless host reports it instead.
 int bioskey(int command);
 int kbhit(); // 1 when a character is waiting; never blocks
 int getch(); // one byte; an extended key gives 0, then its scan code
