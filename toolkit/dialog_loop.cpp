@@ -151,7 +151,8 @@ void DragWindow(Window& w) {
 // Click handling of one pass; `buttons` are the bits polled at its start.
 //
 //   under the pointer at a press   what happens
-//   control with the exit flag     (an icon first does its selection) ends the loop with it
+//   control with the exit flag     (an icon first does its selection) ends the loop with it;
+//                                  never a drag, even on the title bar
 //   push button                    pressed while the pointer is on it; released on it: ends
 //   check box, icon                toggles (one-of-group); the loop goes on
 //   text field                     released on it: becomes the active field
@@ -172,6 +173,7 @@ void DragWindow(Window& w) {
 // at once (scroll bars); `done` and `result` say whether it ends after the pass.
 std::optional<int> MousePass(Window* window, int buttons, DialogLoopState& loop, int& result,
                              bool& done) {
+    bool exit_press = false;
     if (buttons != 0) {
         if (int k = ControlUnderPointer(); k >= 0) {
             Control& c = At(k);
@@ -180,6 +182,7 @@ std::optional<int> MousePass(Window* window, int buttons, DialogLoopState& loop,
                     IconTrack(c);
                 result = k;
                 done = true;
+                exit_press = true;
             } else if (auto click = KindOf(c.type).click) {
                 ClickOutcome outcome = click(k, loop);
                 if (outcome == ClickOutcome::EndAtOnce)
@@ -190,7 +193,9 @@ std::optional<int> MousePass(Window* window, int buttons, DialogLoopState& loop,
                 }
             }
         }
-        if (InDragZone(window))
+        // A press that ended the loop on an exit control is the caller's to
+        // follow, even over the title bar.
+        if (!exit_press && InDragZone(window))
             DragWindow(*window);
     }
     ClickMemory& memory = click_memory;

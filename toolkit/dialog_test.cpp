@@ -193,6 +193,13 @@ TEST_F(DialogTest, ExitControlsEndAtThePress) {
     EXPECT_EQ(At(3).value, 1) << "an icon does its own click first";
 }
 
+TEST_F(DialogTest, AnExitControlOnTheTitleBarIsNoDragHandle) {
+    Open(WithButtons({{T::PushButton, 460, 103, 490, 115, "x", 0, 0, 0, 0, 0, 1}}));
+    EXPECT_EQ(Run("move 475 109\npress left\nwait 50\nmove 300 200\nwait 50\nrelease left"), 2);
+    EXPECT_EQ(window->x1, 100);
+    EXPECT_EQ(window->y1, 100);
+}
+
 TEST_F(DialogTest, IconsToggleOrChooseWithinTheirGroup) {
     for (const char* name : {"a.icn", "b.icn"})
         WriteFile(name, std::string(518, '\0'));
