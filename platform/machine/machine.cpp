@@ -224,15 +224,19 @@ DateTime Now() {
     std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};
     gmtime_r(&seconds, &tm);
-    DateTime when{tm.tm_year + 1900,
-                  tm.tm_mon + 1,
-                  tm.tm_mday,
-                  tm.tm_hour,
-                  tm.tm_min,
-                  tm.tm_sec,
-                  static_cast<int>(ms % 1000 / 10),
-                  tm.tm_wday};
-    int hundredths = static_cast<int>(ms / 10 % 8'640'000);
+    // DOS keeps the time of day in the timer ticks, so its hundredths move
+    // about 18 times a second, at each tick, while the seconds stay true.
+    constexpr int64_t kDayMs = 86'400'000;
+    int64_t day_ms = (ms % kDayMs + kDayMs) % kDayMs;
+    int64_t tick = day_ms * 1193180 / 65'536'000;
+    int64_t tick_start_ms = (tick * 65'536'000 + 1193180 - 1) / 1193180;
+    int64_t second_start_ms = day_ms / 1000 * 1000;
+    int tick_hundredths = tick_start_ms > second_start_ms
+                              ? static_cast<int>((tick_start_ms - second_start_ms) / 10)
+                              : 0;
+    DateTime when{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,      tm.tm_hour,
+                  tm.tm_min,         tm.tm_sec,     tick_hundredths, tm.tm_wday};
+    int hundredths = static_cast<int>(day_ms / 1000 * 100 + tick_hundredths);
     if (hundredths == last.hundredths)
         IdlePoll();
     last.hundredths = hundredths;

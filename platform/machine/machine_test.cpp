@@ -5,6 +5,7 @@
 #include "platform/machine/state.h"
 #include "platform/machine/testing.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -91,6 +92,25 @@ TEST(Ticks, CountFromMidnightOfTheMachineClock) {
     delay(1000);
     EXPECT_EQ(BiosTicks(), 0u);
     EXPECT_EQ(Now().day, 16);
+}
+
+TEST(Clock, HundredthsMoveWithTheTicksAndSecondsStayTrue) {
+    TestMachine m({.clock = "1994-06-15 09:30:00"});
+    DateTime first = Now();
+    EXPECT_EQ(first.second, 0);
+    EXPECT_EQ(first.hundredths, 0);
+    // A program polling the time of day sees each tick's value once.
+    std::vector<int> seen;
+    for (DateTime t = first; t.second == 0; t = Now())
+        if (seen.empty() || seen.back() != t.hundredths)
+            seen.push_back(t.hundredths);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GE(seen.size(), 18u);
+    EXPECT_LE(seen.size(), 19u);
+    delay(10);
+    DateTime later = Now();
+    delay(10);
+    EXPECT_EQ(Now().hundredths, later.hundredths) << "10 ms stay within one tick here";
 }
 
 TEST(VirtualTime, PollingWaitsForTheNextTickOrInputAndNoLonger) {
