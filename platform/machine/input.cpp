@@ -98,6 +98,11 @@ int64_t QueueLine(State& s, const ScriptLine& line, int64_t at) {
     return ok ? at : -1;
 }
 
+void SetButtons(State& s, int buttons) {
+    s.mouse.unseen_presses |= static_cast<uint8_t>(buttons & ~s.mouse.buttons);
+    s.mouse.buttons = static_cast<uint8_t>(buttons);
+}
+
 } // namespace
 
 void DeliverEvent(State& s, const InputEvent& e) {
@@ -107,8 +112,7 @@ void DeliverEvent(State& s, const InputEvent& e) {
         PlaceMouse(s, e.a, MouseExtent(s).height == 200 ? e.b / 2 : e.b);
         break;
     case InputKind::Buttons:
-        s.mouse.buttons =
-            static_cast<uint8_t>(e.a ? (s.mouse.buttons | e.b) : (s.mouse.buttons & ~e.b));
+        SetButtons(s, e.a ? (s.mouse.buttons | e.b) : (s.mouse.buttons & ~e.b));
         break;
     case InputKind::Key: {
         KeyboardState& k = s.keyboard;
@@ -258,7 +262,7 @@ void PostMouseMotion(int dx_mickeys, int dy_mickeys) {
 void PostMouseButtons(int buttons) {
     State& s = Current();
     LockGuard lock(s);
-    s.mouse.buttons = static_cast<uint8_t>(buttons);
+    SetButtons(s, buttons);
     Delivered(s);
 }
 

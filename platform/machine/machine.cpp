@@ -64,6 +64,7 @@ int MouseReset() {
         // settings holds for the whole machine, also after a program resets.
         s.mouse.show_counter = -1;
         s.mouse.rest_x = s.mouse.rest_y = 0;
+        s.mouse.unseen_presses = 0;
         CentreMouse(s);
     }
     DisplayChanged();
@@ -92,7 +93,8 @@ MouseReading MouseRead() {
     MouseReading r;
     {
         LockGuard lock(s);
-        r = {s.mouse.buttons, s.mouse.x, s.mouse.y};
+        r = {s.mouse.buttons | s.mouse.unseen_presses, s.mouse.x, s.mouse.y};
+        s.mouse.unseen_presses = 0;
     }
     bool same = r.buttons == last.mouse.buttons && r.x == last.mouse.x && r.y == last.mouse.y;
     last.mouse = r;

@@ -147,6 +147,20 @@ TEST(Mouse, ResetCentresAndHidesShowAndHideNest) {
     EXPECT_EQ(MouseReset(), 0);
 }
 
+TEST(Mouse, AClickBetweenTwoReadsIsSeenDownOnce) {
+    TestMachine m;
+    MouseReset();
+    Queue("wait 10\npress\nrelease\nwait 10\npress right");
+    int first = 0;
+    while ((first = MouseRead().buttons) == 0) {
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(MouseRead().buttons, 0);
+    while (MouseRead().buttons == 0) {
+    }
+    EXPECT_EQ(MouseRead().buttons, 2) << "a held button stays down";
+}
+
 TEST(Mouse, RelativeMotionFollowsTheMickeyRatioAndStaysOnTheScreen) {
     TestMachine m;
     SetBiosVideoMode(kBiosModeEga);

@@ -16,7 +16,10 @@ namespace machine {
 struct MouseState {
     uint8_t present = 1;
     int16_t x = 0, y = 0;
-    uint8_t buttons = 0;       // bit 0 left, bit 1 right, bit 2 middle
+    uint8_t buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
+    // Buttons pressed since the last read: a click shorter than the gap
+    // between two polls is still seen down once.
+    uint8_t unseen_presses = 0;
     int16_t show_counter = -1; // visible at 0
     int16_t mickeys_x = 8, mickeys_y = 16;
     // Relative motion not yet worth a whole pixel, in 1/8 mickey units.
