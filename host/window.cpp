@@ -16,6 +16,7 @@
 
 #include "host/frame.h"
 #include "host/keyboard.h"
+#include "host/mouse_buttons.h"
 #include "host/script_runner.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/session.h"
@@ -52,7 +53,7 @@ struct Window {
     bool fullscreen = false;
     bool running = true;
     MouseMode mode = MouseMode::Captured;
-    int buttons = 0;
+    MouseButtons buttons;
     int64_t rest_x = 0, rest_y = 0; // captured motion not yet a whole mickey
     SDL_Rect dest{};                // where the picture lies in the window
 };
@@ -211,8 +212,22 @@ void OnButton(Window& w, const SDL_MouseButtonEvent& e) {
               : e.button == SDL_BUTTON_RIGHT  ? 2
               : e.button == SDL_BUTTON_MIDDLE ? 4
                                               : 0;
-    w.buttons = e.state == SDL_PRESSED ? (w.buttons | bit) : (w.buttons & ~bit);
-    machine::PostMouseButtons(w.buttons);
+    if (bit == 0)
+        return;
+    int before = w.buttons.down;
+    int now = e.state == SDL_PRESSED ? ButtonPressed(w.buttons, bit, SDL_GetTicks())
+                                     : ButtonReleased(w.buttons, bit, SDL_GetTicks());
+    if (now != before || e.state == SDL_PRESSED)
+        machine::PostMouseButtons(now);
+}
+
+// Posts the releases that have waited long enough; milliseconds to the next.
+int LetGoOfDueReleases(Window& w) {
+    int before = w.buttons.down;
+    int wait = ReleaseDue(w.buttons, SDL_GetTicks());
+    if (w.buttons.down != before)
+        machine::PostMouseButtons(w.buttons.down);
+    return wait;
 }
 
 void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
@@ -222,7 +237,7 @@ void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         SDL_SetRelativeMouseMode(SDL_FALSE);
-        w.buttons = 0;
+        w.buttons = MouseButtons{};
         machine::PostMouseButtons(0);
         machine::PostShiftFlags(ShiftFlagsOf(static_cast<uint16_t>(SDL_GetModState())) &
                                 (machine::kNumLock | machine::kCapsLock | machine::kScrollLock));
@@ -298,12 +313,15 @@ void Loop(Window& w) {
         int timeout = -1;
         if (w.next_blink != 0)
             timeout = static_cast<int>(std::max<Sint64>(0, Sint64{w.next_blink} - SDL_GetTicks()));
+        if (int release = LetGoOfDueReleases(w); release >= 0)
+            timeout = timeout < 0 ? release : std::min(timeout, release);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             Handle(w, e);
             while (w.running && SDL_PollEvent(&e))
                 Handle(w, e);
         }
+        LetGoOfDueReleases(w);
         Blink(w);
         if (machine::VideoMemory().generation != w.shown_generation)
             w.dirty = true;
