@@ -16,6 +16,11 @@ struct BatchCase {
     bool secondary = false;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BatchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const BatchCase kCases[] = {
     {"echo forms",
      "@ECHO OFF \nECHO Hello\nECHO.\nECHO    three blanks, one eaten\nECHO\nECHO ON\nECHO x\n", "T",
