@@ -115,6 +115,25 @@ TEST_F(Saver, KeysChangeTheSettingsThatTheEndWrites) {
     EXPECT_EQ(Ini(), Bytes({1, 0, 2, 0, 70, 0, 3, 0, 0xDB, 0x01, 1, 0}));
 }
 
+TEST_F(Saver, FastReplotDrawsAtEachTimerTickSlowAtEachSecond) {
+    // Step 1 and the default size: ten seconds take the clock nowhere near
+    // the right edge, so the distance moved to the right counts the frames.
+    struct Case {
+        int fast;
+        float low, high;
+    };
+    for (Case c : {Case{0, 9, 10}, Case{1, 180, 184}}) {
+        SCOPED_TRACE(c.fast);
+        Start();
+        m->WriteFile("DRIFTER.INI", Bytes({c.fast, 0, 0, 0, 60, 0, 1, 0, 0xE0, 0x01, 0, 0}));
+        Script("wait 10000\nkey ESC");
+        EXPECT_EQ(RunDrifter(), 0);
+        float frames = Clock().motion.CentreX - 319.5f;
+        EXPECT_GE(frames, c.low);
+        EXPECT_LE(frames, c.high);
+    }
+}
+
 TEST_F(Saver, ReadsItsSettingsAtStart) {
     m->WriteFile("DRIFTER.INI", Bytes({0, 0, 4, 0, 100, 0, 3, 0, 0xE0, 0x01, 0, 0}));
     Script("key DOWN\nkey ESC");
