@@ -5,9 +5,11 @@
 #include "desktop/desktop_testing.h"
 #include "desktop/launch.h"
 #include "platform/dos/dos.h"
+#include "toolkit/screen.h"
 
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 
 namespace desktop {
 namespace {
@@ -56,18 +58,53 @@ protected:
                 << item_file << ": nothing opens " << extension << " documents";
         }
     }
+    // The line of PROGRAM.BAT that a launch of the entry writes to run it
+    // (after the drive, cd, cls and echo lines); graphics are opened again.
+    std::string RunLine(int entry) {
+        LaunchItem(entry);
+        toolkit::GraphicsOpen(0, 0, 1);
+        std::istringstream lines(Read("PROGRAM.BAT"));
+        std::string line;
+        for (int i = 0; i < 6 && std::getline(lines, line); ++i)
+            ;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("CALL ", 0) == 0)
+            line.erase(0, 5);
+        return line;
+    }
+    // What the batch file runs is one program, with documents after it.
+    void ExpectOneProgram(const std::string& item_file, const std::string& run_line) {
+        std::istringstream words(run_line);
+        std::string word;
+        bool first = true;
+        while (words >> word) {
+            std::string drive, directory, name, extension;
+            dos::fnsplit(word, &drive, &directory, &name, &extension);
+            extension = UpperCase(extension);
+            bool program = extension == ".EXE" || extension == ".BAT" || extension == ".COM";
+            EXPECT_EQ(program, first) << item_file << " runs: " << run_line;
+            first = false;
+        }
+    }
 };
 
 TEST_F(Samples, EveryItemOfBothGroupsLoadsAndCanRun) {
     std::set<std::string> items;
     for (const char* group : {"KVMAIN.GRP", "TOYS.GRP"}) {
+        // The launch writes the group back to its own file.
+        GroupPath& path = Desk().path;
+        path.GroupLevel = group == std::string("KVMAIN.GRP") ? 0 : 1;
+        path.GroupStack[path.GroupLevel] = group;
         GroupClear();
         GroupLoad(group);
         EXPECT_EQ(Desk().group.EntryCount(), SectionLines(group)) << group;
-        for (const GroupEntry& e : Desk().group.entries) {
+        for (int i = 0; i < Desk().group.EntryCount(); ++i) {
+            const GroupEntry& e = Desk().group.entries[i];
             if (e.kind == KindProgram) {
                 items.insert(e.fileName);
                 ExpectRunnable(e.fileName);
+                ExpectOneProgram(e.fileName, RunLine(i));
             }
             if (e.kind == KindBack) {
                 EXPECT_TRUE(dos::exists(e.fileName)) << e.fileName;
