@@ -13,9 +13,14 @@ namespace {
 constexpr const char* kFontNames[kFontCount] = {"",     "TRIP", "LITT", "SANS", "GOTH", "SCRI",
                                                 "SIMP", "TSCR", "LCOM", "EURO", "BOLD"};
 
-// Pixels per font unit of the current stroked font and size.
+// Pixels per font unit of the current stroked font and size. Sizes 1 to 3
+// shrink less than in proportion (0.6, 2/3 and 3/4 of size 4), so that small
+// text keeps enough strokes to be read: the small font is 5 rows tall at
+// size 1 instead of 3.
 double StrokeScale(const StrokeFont& font, int size) {
-    return size * static_cast<double>(font.scale_q16) / 65536.0;
+    static constexpr double kSmallSizes[] = {0.0, 2.4, 8.0 / 3.0, 3.0};
+    double steps = size >= 1 && size <= 3 ? kSmallSizes[size] : size;
+    return steps * static_cast<double>(font.scale_q16) / 65536.0;
 }
 
 int Round(double v) {
