@@ -44,16 +44,22 @@ std::string ExitBatchText() {
     return "@echo off\nCLS\n";
 }
 
+// The program a command line names: its first word. Only this is split into
+// drive, directory and extension, so that arguments (a document's path among
+// them) neither change the "cd" line nor pick an association.
+std::string_view ProgramOf(std::string_view line) {
+    return line.substr(0, line.find(' '));
+}
+
 bool NamesBatchFile(std::string_view line) {
-    std::string_view program = line.substr(0, line.find(' '));
     std::string drive, directory, name, extension;
-    dos::fnsplit(program, &drive, &directory, &name, &extension);
+    dos::fnsplit(ProgramOf(line), &drive, &directory, &name, &extension);
     return UpperCase(extension) == ".BAT";
 }
 
 std::string LaunchBatchText(const LaunchRequest& r) {
     std::string drive, directory, name, extension;
-    dos::fnsplit(r.command, &drive, &directory, &name, &extension);
+    dos::fnsplit(ProgramOf(r.command), &drive, &directory, &name, &extension);
     if (directory.size() > 1)
         directory.pop_back();
     std::string text = "@echo off\n" + drive + "\ncd " + directory + "\ncls\necho " +
@@ -104,7 +110,7 @@ namespace {
 // and, when it was written, saves the state and ends the program.
 void Launch(LaunchRequest request) {
     std::string drive, directory, name, extension;
-    dos::fnsplit(request.command, &drive, &directory, &name, &extension);
+    dos::fnsplit(ProgramOf(request.command), &drive, &directory, &name, &extension);
     int found = AssociationFind(UpperCase(extension));
     if (found >= 0)
         request.association = Desk().associations[found].program;

@@ -23,8 +23,9 @@ TEST_F(LaunchBatch, FormsForWhereTheCommandLives) {
     } cases[] = {
         {"D:\\GAMES\\TETRIS.EXE", "D:\ncd \\GAMES\n"},
         {"C:\\SUB\\DIR\\RUN.EXE QUICK", "C:\ncd \\SUB\\DIR\n"},
-        {"C:\\TETRIS.EXE", "C:\ncd \\\n"}, // the root keeps its backslash
-        {"TETRIS.EXE", "\ncd \n"},         // nothing to change to
+        {"C:\\UTILS\\EDIT.EXE D:\\DOCS\\A.TXT", "C:\ncd \\UTILS\n"}, // arguments stay out
+        {"C:\\TETRIS.EXE", "C:\ncd \\\n"},                           // the root keeps its backslash
+        {"TETRIS.EXE", "\ncd \n"},                                   // nothing to change to
     };
     for (const Case& c : cases) {
         LaunchRequest r{c.command, "Tetris", "", false, 'C', "KARVEL"};
@@ -100,6 +101,16 @@ TEST_F(LaunchBatch, FirstMatchingAssociationWins) {
     Desk().associations = {{".DOC", "WRITE.EXE"}, {".TXT", "VIEW.EXE"}, {".TXT", "EDIT.EXE"}};
     EXPECT_EQ(AssociationFind(".TXT"), 1);
     EXPECT_EQ(AssociationFind(".BAT"), -1);
+}
+
+TEST_F(LaunchBatch, AnArgumentsExtensionPicksNoAssociation) {
+    Desk().associations = {{".TXT", "VIEW.EXE"}};
+    Desk().settings.SaveChanges = 0;
+    dos::chdir("C:\\KARVEL");
+    LaunchPath("EDIT.EXE FOO.TXT");
+    std::string bat = Read("PROGRAM.BAT");
+    EXPECT_NE(bat.find("\r\nEDIT.EXE FOO.TXT\r\n"), std::string::npos) << bat;
+    EXPECT_EQ(bat.find("VIEW.EXE"), std::string::npos) << bat;
 }
 
 TEST_F(LaunchBatch, RunProgramWritesPauseAndEnds) {
