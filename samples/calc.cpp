@@ -35,6 +35,9 @@ std::string Press(const std::string& key, std::string text, size_t room) {
         return text;
     }
     if (key == "=") {
+        // "12+30=" typed and then Enter means the same as the keys.
+        while (!text.empty() && text.back() == '=')
+            text.pop_back();
         if (text.empty())
             return text;
         std::optional<double> value = calc::Evaluate(text);
