@@ -3,6 +3,7 @@
 //
 //   graphics_bench [DISK_DIR]   (default: the build tree's distribution disk)
 
+#include "bench/measure.h"
 #include "platform/graphics/builtin_driver.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/drives.h"
@@ -12,27 +13,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 namespace {
 
-// Best time of `rounds` rounds of `count` calls, in microseconds per call.
-double Measure(int count, const std::function<void()>& body, int rounds = 7) {
-    double best = 1e30;
-    for (int r = 0; r < rounds; ++r) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < count; ++i)
-            body();
-        std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / count);
-    }
-    return best;
-}
-
-void Report(const char* name, double value) {
-    std::printf("%s: %.2f\n", name, value);
-}
+using bench::Measure;
+using bench::Report;
 
 // The desktop's two-colour dither: a solid bar, then one line a row with the
 // pattern chosen by the row's parity.

@@ -4,6 +4,7 @@
 //
 //   toolkit_bench [DISK_DIR]   (default: the build tree's distribution disk)
 
+#include "bench/measure.h"
 #include "platform/machine/drives.h"
 #include "platform/machine/machine.h"
 #include "toolkit/controls.h"
@@ -14,27 +15,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-double Measure(int count, const std::function<void()>& body, int rounds = 7) {
-    double best = 1e30;
-    for (int r = 0; r < rounds; ++r) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < count; ++i)
-            body();
-        std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / count);
-    }
-    return best;
-}
-
-void Report(const char* name, double value) {
-    std::printf("%s: %.2f\n", name, value);
-}
+using bench::Measure;
+using bench::Report;
 
 } // namespace
 

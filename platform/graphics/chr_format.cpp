@@ -1,6 +1,7 @@
 #include "platform/graphics/chr_format.h"
 
 #include "platform/graphics/driver_format.h"
+#include "platform/graphics/little_endian.h"
 
 #include <cstring>
 
@@ -8,21 +9,6 @@ namespace gfx {
 namespace {
 
 constexpr int kVersion = 1;
-
-void Put16(std::vector<uint8_t>& out, int value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8 & 0xFF));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i) & 0xFF));
-}
-int Get16(const uint8_t* p) {
-    return p[0] | p[1] << 8;
-}
-uint32_t Get32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 } // namespace
 

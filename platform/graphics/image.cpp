@@ -4,6 +4,7 @@
 // a pixel, so blocks are converted eight pixels at a time on the way.
 
 #include "platform/graphics/library.h"
+#include "platform/graphics/little_endian.h"
 
 #include <algorithm>
 #include <bit>
@@ -32,10 +33,6 @@ constexpr SpreadTable kSpread;
 inline uint8_t GatherPlane(uint64_t pixels, int plane) {
     uint64_t bits = (pixels >> plane) & 0x0101010101010101ull;
     return static_cast<uint8_t>((bits * 0x8040201008040201ull) >> 56);
-}
-
-int Get16(const uint8_t* p) {
-    return p[0] | p[1] << 8;
 }
 
 struct Rect {
