@@ -3,21 +3,17 @@
 // a sample and comes back in the same group, keeps a dragged icon's place,
 // runs the screen saver, and Exit ends the cycle.
 
+#include "host/testing.h"
 #include "platform/graphics/golden.h"
 #include "platform/graphics/png.h"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -30,28 +26,11 @@ constexpr const char* kOpenStarfield = "dblclick 235 75\n";    // inside Games a
 constexpr const char* kChooseExit = "move 10 27\nwait 300\nclick 20 126\n";
 
 std::string Spawn(std::vector<std::string> args, int* status) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     fs::path errors = fs::temp_directory_path() / ("karvel-e2e-errors-" + std::to_string(getpid()));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    *status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int raw = 0;
-        waitpid(pid, &raw, 0);
-        *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(errors);
-    std::ostringstream text;
-    text << in.rdbuf();
+    host::HostRun run = host::RunCommand(std::move(args), errors.string());
     fs::remove(errors);
-    return text.str();
+    *status = run.status;
+    return run.errors;
 }
 
 class Session : public ::testing::Test {

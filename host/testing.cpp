@@ -19,6 +19,10 @@ std::string HostProgram() {
 HostRun RunHost(const std::vector<std::string>& args, const std::string& errors_file) {
     std::vector<std::string> words = args;
     words.insert(words.begin(), HostProgram());
+    return RunCommand(std::move(words), errors_file);
+}
+
+HostRun RunCommand(std::vector<std::string> words, const std::string& errors_file) {
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());

@@ -13,8 +13,10 @@ struct HostRun {
     std::string errors; // what it wrote to its standard error
 };
 
-// Runs karvel with `args` (after the program name), its standard error going
-// to `errors_file` and read back from it.
+// Runs the program argv[0] with argv, its standard error going to
+// `errors_file` and read back from it.
+HostRun RunCommand(std::vector<std::string> argv, const std::string& errors_file);
+// RunCommand of karvel with `args` (after the program name).
 HostRun RunHost(const std::vector<std::string>& args, const std::string& errors_file);
 
 // The build tree's karvel.

@@ -3,15 +3,12 @@
 // desktop, which launches a program in another directory through
 // PROGRAM.BAT the first time and exits the second time.
 
-#include <fcntl.h>
+#include "host/testing.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -42,28 +39,12 @@ struct LaunchCycle : testing::Test {
     // Runs the host on the script; its exit status, and its standard error.
     int Host(const std::string& script, std::string& errors) const {
         Write("script.txt", script);
-        std::vector<std::string> args = {KARVEL_HOST, "--headless",
-                                         "--drive",   "C=" + (dir / "c").string(),
-                                         "--drive",   "A=" + (dir / "a").string(),
-                                         "--script",  (dir / "script.txt").string()};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::string errors_path = (dir / "errors.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            waitpid(pid, &status, 0);
-            status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        errors = Read("errors.txt");
-        return status;
+        host::HostRun run = host::RunCommand(
+            {KARVEL_HOST, "--headless", "--drive", "C=" + (dir / "c").string(), "--drive",
+             "A=" + (dir / "a").string(), "--script", (dir / "script.txt").string()},
+            (dir / "errors.txt").string());
+        errors = run.errors;
+        return run.status;
     }
 };
 
