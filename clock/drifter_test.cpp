@@ -7,11 +7,9 @@
 #include "platform/machine/testing.h"
 #include "toolkit/screen.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace drifter {
@@ -147,16 +145,11 @@ TEST_F(Saver, FailedFinalWriteEndsWith255AndKeepsTheOldFile) {
     const std::string old = Bytes({0, 0, 4, 0, 100, 0, 3, 0, 0xE0, 0x01, 0, 0});
     m->WriteFile("DRIFTER.INI", old);
     Script("key DOWN\nkey ESC");
-    // A file size limit makes the host refuse the write, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 4;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    int status = RunDrifter();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    int status = 0;
+    {
+        machine::FileSizeLimit full_disk(4);
+        status = RunDrifter();
+    }
     EXPECT_EQ(status, 255);
     EXPECT_EQ(Ini(), old);
 }

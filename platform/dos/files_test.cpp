@@ -5,10 +5,8 @@
 #include "platform/machine/drives.h"
 #include "platform/machine/testing.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -159,20 +157,15 @@ TEST(Files, FailedReplacingWriteLeavesTheOldFileWhole) {
     machine::TestMachine m;
     std::string old = "[SYSTEM]\r\nTitle Karvel\r\n*END*\r\n";
     m.WriteFile("KARVEL.INI", old);
-    // A file size limit makes the host refuse the write, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    dos::File* f = dos::OpenReplacing("KARVEL.INI", "w");
-    ASSERT_NE(f, nullptr);
-    for (int i = 0; i < 1000; ++i)
-        dos::fputs("Title a longer title than fits\n", f);
-    int closed = dos::fclose(f);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    int closed = 0;
+    {
+        machine::FileSizeLimit full_disk(1000);
+        dos::File* f = dos::OpenReplacing("KARVEL.INI", "w");
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < 1000; ++i)
+            dos::fputs("Title a longer title than fits\n", f);
+        closed = dos::fclose(f);
+    }
     EXPECT_EQ(closed, dos::EOF_);
     EXPECT_EQ(m.ReadFile("KARVEL.INI"), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(m.c_root), fs::directory_iterator()), 1);

@@ -30,6 +30,18 @@ struct TestMachine {
     std::string c_root; // host directory of C:
 };
 
+// While it lives, the host refuses to let this process write files beyond
+// `bytes`, as a full disk would refuse a write; the old limit comes back at
+// the end of the scope, also when an assertion leaves the test early.
+struct FileSizeLimit {
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    unsigned long saved_soft = 0;
+};
+
 // The build tree's distribution disk (KARVEL_DISK_DIR), or empty.
 std::string DiskDirectory();
 
