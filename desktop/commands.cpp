@@ -73,6 +73,19 @@ void SetPair(uint8_t (&ticked)[kMaxItems], int first, int second, bool first_on)
 
 } // namespace
 
+namespace {
+CommandFn batch_file_dialog = nullptr;
+} // namespace
+
+void BatchFileDialogInstall(CommandFn dialog) {
+    batch_file_dialog = dialog;
+}
+
+void BatchFileDialog() {
+    if (batch_file_dialog)
+        batch_file_dialog();
+}
+
 CommandFn CommandAt(int menu, int item) {
     if (menu < 0 || menu >= kCommandMenus || item < 0 || item >= kCommandItems)
         return nullptr;

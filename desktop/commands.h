@@ -16,6 +16,11 @@ CommandFn CommandAt(int menu, int item);
 // desktop (the dialogs and accessories) join the menu.
 void CommandInstall(int menu, int item, CommandFn command);
 
+// The program dialog's batch-file button runs the dialog installed here (it
+// lives with the association dialogs); nothing while none is installed.
+void BatchFileDialogInstall(CommandFn dialog);
+void BatchFileDialog();
+
 // Refreshes the menu marks, polls the menu bar and runs the chosen command.
 void MenuDispatch();
 // The enable and tick marks of the current state (the first step of
