@@ -3,7 +3,9 @@
 #include "desktop/desktop.h"
 
 #include "desktop/commands.h"
+#include "desktop/icon_keys.h"
 #include "desktop/launch.h"
+#include "desktop/menu_keys.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
@@ -34,15 +36,26 @@ void RefuseAdapter() {
     EndProcess();
 }
 
+// Enter opens the selection; F10 and Alt+letter open the menu bar; the
+// other keys work the icon field.
 void ReadKey() {
     int key = machine::getch();
-    if (key == 0) {
-        machine::getch(); // the second code of an extended key
+    int scan = key == 0 ? machine::getch() : 0;
+    if (key == 0 && scan == kScanF10) {
+        MenuKeyboardDispatch(0, false);
+        return;
+    }
+    if (char letter = key == 0 ? AltLetter(scan) : 0; letter && MenuWithLetter(letter) >= 0) {
+        MenuKeyboardDispatch(MenuWithLetter(letter), true);
         return;
     }
     const Group& g = Desk().group;
-    if (key == 13 && g.SelectedEntry >= 0)
-        GroupOpenEntry(g.SelectedEntry);
+    if (key == 13) {
+        if (g.SelectedEntry >= 0)
+            GroupOpenEntry(g.SelectedEntry);
+        return;
+    }
+    IconFieldKey(key, scan);
 }
 
 // Main loop step 9: the icons under a pressed button, the topmost first.
@@ -125,6 +138,11 @@ void MainLoopPass() {
     DrawClock();
     int buttons = toolkit::MousePoll(0);
     bool key = machine::kbhit() != 0;
+    if (loop.alt_tap.Update(machine::bioskey(2), key) && !key) {
+        MenuKeyboardDispatch(0, false);
+        if (d.ended)
+            return;
+    }
     if (key || toolkit::MouseX != loop.PreviousMouseX || toolkit::MouseY != loop.PreviousMouseY)
         loop.LastActivity = Now();
     if (key) {

@@ -6,6 +6,7 @@
 #include "desktop/groups.h"
 #include "desktop/icons.h"
 #include "desktop/menu_bar.h"
+#include "desktop/menu_keys.h"
 #include "desktop/settings.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct LoopState {
     int PreviousMouseY = -1;
     std::string ClockText;
     bool ClockStarted = false;
+    AltTap alt_tap; // Alt pressed and released alone opens the menu bar
 };
 
 // Test seams. end_process ends the program (a launch or Exit); when it

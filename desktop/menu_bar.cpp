@@ -1,6 +1,7 @@
 #include "desktop/menu_bar.h"
 
 #include "desktop/desktop.h"
+#include "desktop/menu_draw.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/screen.h"
@@ -45,37 +46,6 @@ struct MenuFile {
     }
 };
 
-void MenuFont() {
-    gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
-}
-
-int RowHeight() {
-    return Bar().MenuBottom - Bar().MenuTop;
-}
-
-// A saved screen area; its left edge clipped to 0 and its right edge to
-// `right_limit`.
-struct Saved {
-    int x = 0, y = 0;
-    std::vector<uint8_t> image;
-};
-Saved SaveArea(int x1, int y1, int x2, int y2, int right_limit) {
-    Saved s;
-    s.x = std::max(x1, 0);
-    s.y = y1;
-    x2 = std::min(x2, right_limit);
-    y2 = std::min(y2, static_cast<int>(toolkit::ScreenMaxY));
-    if (x2 < s.x || y2 < y1)
-        return s;
-    s.image.assign(gfx::imagesize(s.x, y1, x2, y2), 0);
-    gfx::getimage(s.x, y1, x2, y2, s.image.data());
-    return s;
-}
-void PutArea(const Saved& s, int operation) {
-    if (!s.image.empty())
-        gfx::putimage(s.x, s.y, s.image.data(), operation);
-}
-
 void PaintBarGround() {
     const MenuBar& m = Bar();
     gfx::setfillstyle(gfx::SOLID_FILL, m.MenuBack);
@@ -103,6 +73,70 @@ void GreyRow(int x1, int x2, int top, int bottom) {
 }
 
 } // namespace
+
+void MenuFont() {
+    gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+}
+
+int RowHeight() {
+    return Bar().MenuBottom - Bar().MenuTop;
+}
+
+Saved SaveArea(int x1, int y1, int x2, int y2, int right_limit) {
+    Saved s;
+    s.x = std::max(x1, 0);
+    s.y = y1;
+    x2 = std::min(x2, right_limit);
+    y2 = std::min(y2, static_cast<int>(toolkit::ScreenMaxY));
+    if (x2 < s.x || y2 < y1)
+        return s;
+    s.image.assign(gfx::imagesize(s.x, y1, x2, y2), 0);
+    gfx::getimage(s.x, y1, x2, y2, s.image.data());
+    return s;
+}
+
+void PutArea(const Saved& s, int operation) {
+    if (!s.image.empty())
+        gfx::putimage(s.x, s.y, s.image.data(), operation);
+}
+
+int MenuTitleLeft(int menu) {
+    const MenuBar& m = Bar();
+    MenuFont();
+    int left = 0;
+    for (int i = 0; i < menu && i < m.menuCount; ++i)
+        left += gfx::textwidth(m.titles[i].c_str()) + gfx::textwidth("  ");
+    return left;
+}
+
+OpenDrop DropOpen(int menu, int x) {
+    const MenuBar& m = Bar();
+    OpenDrop d;
+    MenuFont();
+    int n = m.itemCount[menu];
+    int widest = 0;
+    for (int i = 0; i < n; ++i)
+        widest = std::max(widest, gfx::textwidth(m.items[menu][i].c_str()));
+    d.title_width = gfx::textwidth(m.titles[menu].c_str()) + gfx::textwidth("XX");
+    toolkit::MouseHide();
+    d.title = SaveArea(x, m.MenuTop, x + d.title_width, m.MenuBottom - 1, 639);
+    PutArea(d.title, gfx::NOT_PUT);
+    d.x1 = x;
+    d.x2 = x + widest + 40;
+    d.y1 = m.MenuBottom + 1;
+    int drop_bottom = d.y1 + RowHeight() * n + 1;
+    d.under = SaveArea(x, m.MenuBottom, d.x2 + 1, drop_bottom + 1, toolkit::ScreenMaxX);
+    MenuDrawDrop(d.x1, d.y1, d.x2, drop_bottom, menu);
+    toolkit::MouseShow();
+    return d;
+}
+
+void DropClose(const OpenDrop& d) {
+    toolkit::MouseHide();
+    PutArea(d.title, gfx::COPY_PUT);
+    PutArea(d.under, gfx::COPY_PUT);
+    toolkit::MouseShow();
+}
 
 bool MenuFileRead(std::string_view name, MenuBar& bar) {
     dos::File* file = dos::fopen(name, "rb");
@@ -210,27 +244,9 @@ int MenuPoll(int* menu, int* item) {
 }
 
 int MenuDropDown(int menu, int x) {
-    const MenuBar& m = Bar();
-    MenuFont();
-    int n = m.itemCount[menu];
-    int widest = 0;
-    for (int i = 0; i < n; ++i)
-        widest = std::max(widest, gfx::textwidth(m.items[menu][i].c_str()));
-    int title_width = gfx::textwidth(m.titles[menu].c_str()) + gfx::textwidth("XX");
-    toolkit::MouseHide();
-    Saved title = SaveArea(x, m.MenuTop, x + title_width, m.MenuBottom - 1, 639);
-    PutArea(title, gfx::NOT_PUT);
-    int right = x + widest;
-    int drop_top = m.MenuBottom + 1;
-    int drop_bottom = drop_top + RowHeight() * n + 1;
-    Saved under = SaveArea(x, m.MenuBottom, right + 41, drop_bottom + 1, toolkit::ScreenMaxX);
-    MenuDrawDrop(x, drop_top, right + 40, drop_bottom, menu);
-    toolkit::MouseShow();
-    int result = MenuTrack(x, drop_top, right + 40, title_width, menu);
-    toolkit::MouseHide();
-    PutArea(title, gfx::COPY_PUT);
-    PutArea(under, gfx::COPY_PUT);
-    toolkit::MouseShow();
+    OpenDrop d = DropOpen(menu, x);
+    int result = MenuTrack(d.x1, d.y1, d.x2, d.title_width, menu);
+    DropClose(d);
     return result;
 }
 
