@@ -103,11 +103,17 @@ ClickOutcome CheckBoxClick(int index, DialogLoopState&) {
         }
     }
     if (inside)
-        box.value = box.value ? 0 : 1;
+        CheckBoxToggle(box);
+    else
+        CheckBoxDraw(box, box.value);
+    return ClickOutcome::Continue;
+}
+
+void CheckBoxToggle(Control& box) {
+    box.value = box.value ? 0 : 1;
     CheckBoxDraw(box, box.value);
     if (box.value == 1 && box.group != 0)
         ClearGroup(box, [](Control& other) { CheckBoxDraw(other, 0); });
-    return ClickOutcome::Continue;
 }
 
 ClickOutcome TextFieldClick(int index, DialogLoopState& loop) {

@@ -72,6 +72,11 @@ void ListTrack(const Control& list, Control* scroll_bar, int& first, int count, 
 // is on it.
 void ListScroll(const Control& arrow, const Control& list, Control* scroll_bar, int step,
                 int& first, int count, int selected, std::span<const std::string> rows);
+// The keyboard's step through a list: the selection moves by step rows,
+// kept within the list, and the list scrolls so that it stays in view (the
+// scroll bar's thumb follows).
+void ListStep(const Control& list, Control* scroll_bar, int& first, int count, int& selected,
+              std::span<const std::string> rows, int step);
 // The first visible row for the thumb's position after the loop returned a
 // list's scroll bar; puts the thumb back to the top when everything fits.
 int ScrollToFirst(Control& scroll_bar, const Control& list, int count);

@@ -80,14 +80,18 @@ void CursorBlink(const Control& field) {
 }
 
 // Reads one character. Enter and Esc give the index of the first control that
-// carries them; printable characters and Backspace edit the end of the active
-// field. Extended keys (0, then a scan code) are read whole and ignored: their
-// scan codes are no characters.
-std::optional<int> HandleKey(const DialogLoopState& loop) {
+// carries them; Tab, Shift+Tab, Space on a focused control and the arrows on
+// a focused list work the keyboard focus; printable characters and Backspace
+// edit the end of the active field. Other extended keys (0, then a scan
+// code) are read whole and ignored: their scan codes are no characters.
+std::optional<int> HandleKey(DialogLoopState& loop) {
     int ch = machine::getch();
-    if (ch == 0) {
-        machine::getch();
-        return std::nullopt;
+    int scan = ch == 0 ? machine::getch() : 0;
+    if (ch != kEnter && ch != kEsc) {
+        bool handled = false;
+        std::optional<int> k = FocusKey(ch, scan, loop, &handled);
+        if (handled || ch == 0)
+            return k;
     }
     if (ch == kEnter || ch == kEsc) {
         if (int k = ControlWithKey(ch); k >= 0)
@@ -235,19 +239,32 @@ int DialogRun(Window* window) {
     DoubleClicked = 0;
     DialogLoopState loop;
     loop.active_field = FirstTextField();
+    loop.focus = FocusRecall(window);
+    if (loop.focus >= 0) {
+        FocusFrameToggle(loop.focus);
+        if (At(loop.focus).type == ControlType::TextField)
+            loop.active_field = loop.focus;
+    }
+    // The frame comes off whenever the loop ends, so that the caller can
+    // redraw and close freely; the next run puts it back.
+    auto end = [&](int k) {
+        FocusFrameToggle(loop.focus);
+        FocusRemember(window, loop.focus);
+        return k;
+    };
     int result = -1;
     bool done = false;
     while (true) {
         int buttons = MousePoll(0);
         if (machine::kbhit())
             if (std::optional<int> k = HandleKey(loop))
-                return *k;
+                return end(*k);
         if (loop.active_field >= 0)
             CursorBlink(At(loop.active_field));
         if (std::optional<int> k = MousePass(window, buttons, loop, result, done))
-            return *k;
+            return end(*k);
         if (done)
-            return result;
+            return end(result);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 namespace toolkit {
 
@@ -155,6 +156,9 @@ int FileOpenDialog(std::string_view title, std::string_view pattern, std::string
     }
     Control &list = At(kNames), &bar = At(kBar);
     ListDraw(list, 0, files.Count(), 0, files.names);
+    list.on_step = [&](int step) {
+        ListStep(list, &bar, files.first, files.Count(), files.selected, files.names, step);
+    };
     int k = -1;
     while ((k = DialogRun(w)) != kOk && k != kCancel) {
         if (k == kUp || k == kDown) {
@@ -330,6 +334,12 @@ int FileDialog(std::string_view title, std::string_view pattern, std::string& re
     ShowPath(dos::getcwd().substr(0, kPathLabelCapacity));
     ListDraw(At(kFiles), 0, ch.files.Count(), 0, ch.files.names);
     ListDraw(At(kDirectories), 0, ch.directories.Count(), 0, ch.directories.names);
+    for (auto [list, bar, rows] : {std::tuple{kFiles, kFileBar, &ch.files},
+                                   std::tuple{kDirectories, kDirectoryBar, &ch.directories}})
+        At(list).on_step = [list, bar, rows](int step) {
+            ListStep(At(list), &At(bar), rows->first, rows->Count(), rows->selected, rows->names,
+                     step);
+        };
     At(kPattern).text = ch.pattern;
     ControlClear(At(kPattern));
     ControlText(ch.pattern, At(kPattern), 0);

@@ -36,6 +36,7 @@ std::vector<uint8_t> SolidBlock(int w, int h, int colour);
 struct DialogLoopState {
     int active_field = -1; // index of the text field that receives typing
     bool typing = true;    // DialogPoll has no active field and no cursor
+    int focus = -1;        // the control Tab reached, drawn with a dotted frame; -1 none
 };
 
 enum class ClickOutcome {
@@ -75,6 +76,20 @@ ClickOutcome HScrollClick(int index, DialogLoopState& loop);
 ClickOutcome IconClick(int index, DialogLoopState& loop);
 // An icon's selection logic, also run for icons with the exit flag.
 void IconTrack(Control& icon);
+// A check box's toggle, with the rest of its one-of-many group cleared.
+void CheckBoxToggle(Control& box);
+
+// ---- Keyboard focus (dialog_focus.cpp) --------------------------------------------
+// What Tab, Shift+Tab, Space and the list arrows do in the dialog loop: ch is
+// the character, or 0 with scan the extended key's scan code. Sets *handled
+// when the key meant something here; returns a control that ends the loop.
+std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handled);
+// The focus frame drawn or removed (the same call, in XOR).
+void FocusFrameToggle(int index);
+// The focus a window had when its loop last ended, kept while it is open.
+int FocusRecall(const Window* window);
+void FocusRemember(const Window* window, int focus);
+void FocusForget(const Window* window);
 
 // ---- Window files ---------------------------------------------------------------------
 struct ControlRecord {

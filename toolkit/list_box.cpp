@@ -129,6 +129,20 @@ void ListScroll(const Control& arrow, const Control& list, Control* scroll_bar, 
     ListScrollDelay = 0;
 }
 
+void ListStep(const Control& list, Control* scroll_bar, int& first, int count, int& selected,
+              std::span<const std::string> rows, int step) {
+    if (count <= 0)
+        return;
+    int visible = std::max(ListVisibleRows(list), 1);
+    selected = std::clamp(selected + step, 0, count - 1);
+    if (selected < first)
+        first = selected;
+    else if (selected >= first + visible)
+        first = selected - visible + 1;
+    ListDraw(list, first, count, selected, rows);
+    FollowWithThumb(scroll_bar, list, first, count);
+}
+
 int ScrollToFirst(Control& bar, const Control& list, int count) {
     int visible = ListVisibleRows(list);
     if (count <= visible) {

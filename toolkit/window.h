@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ struct Control {
     std::string text;           // caption, label, icon file name; a text field's contents
     std::vector<uint8_t> image; // icons: the 32 x 32 picture as an image block
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    // List boxes: what Up (-1) and Down (+1) do while the list has the
+    // keyboard focus; set by the dialog that owns the list's rows.
+    std::function<void(int step)> on_step;
 };
 
 // One open window. The frame is in absolute screen pixels, inclusive; an empty

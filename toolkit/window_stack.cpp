@@ -162,6 +162,7 @@ Window* FrameOpen(std::string_view title, int width, int height, int x, int y) {
 void FrameClose(Window* w) {
     if (w == nullptr)
         return;
+    FocusForget(w);
     PointerHidden pointer = HidePointer();
     WholeScreen(1);
     gfx::putimage(w->x1, w->y1, w->saveUnder.data(), gfx::COPY_PUT);

@@ -1,0 +1,160 @@
+// The keyboard focus of the dialog loop. Tab and Shift+Tab move it in file
+// order over the controls that can act; a dotted frame drawn in XOR just
+// outside the control shows it, so the control's own look never changes and
+// the frame comes off by drawing it again.
+//
+//   focused control   Space                       Up / Down
+//   push button       pressed: ends the loop      -
+//   check box         toggles                     -
+//   icon              as a click (an exit icon    -
+//                     ends the loop)
+//   text field        types a blank (the caret    -
+//                     follows the focus)
+//   list box          -                           the owner's on_step(-1 / +1)
+
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
+#include "toolkit/controls.h"
+#include "toolkit/internal.h"
+#include "toolkit/screen.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace toolkit {
+namespace {
+
+constexpr int kTab = 9, kSpace = 32;
+constexpr int kScanShiftTab = 0x0F, kScanUp = 0x48, kScanDown = 0x50;
+constexpr int kFrameGap = 2;
+constexpr unsigned kPressedLookMs = 100;
+
+Control& At(int index) {
+    return *ControlList[static_cast<size_t>(index)];
+}
+
+bool Focusable(const Control& c) {
+    switch (c.type) {
+    case ControlType::PushButton:
+    case ControlType::CheckBox:
+    case ControlType::TextField:
+    case ControlType::ListBox:
+    case ControlType::Icon:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int NextFocus(int from, int step) {
+    for (int k = 1; k <= ControlCount; ++k) {
+        int i = from < 0 && step < 0 ? ControlCount - k : from + step * k;
+        i = ((i % ControlCount) + ControlCount) % ControlCount;
+        if (Focusable(At(i)))
+            return i;
+    }
+    return -1;
+}
+
+void MoveFocus(DialogLoopState& loop, int to) {
+    if (to == loop.focus)
+        return;
+    if (loop.focus >= 0)
+        FocusFrameToggle(loop.focus);
+    loop.focus = to;
+    if (to < 0)
+        return;
+    FocusFrameToggle(to);
+    if (At(to).type == ControlType::TextField && loop.typing && to != loop.active_field) {
+        if (loop.active_field >= 0)
+            CursorHide(At(loop.active_field));
+        loop.active_field = to;
+    }
+}
+
+std::optional<int> Press(int index) {
+    Control& c = At(index);
+    switch (c.type) {
+    case ControlType::PushButton:
+        ButtonDraw(c, 1);
+        machine::delay(kPressedLookMs);
+        ButtonDraw(c, 0);
+        return index;
+    case ControlType::CheckBox:
+        CheckBoxToggle(c);
+        return std::nullopt;
+    case ControlType::Icon:
+        IconTrack(c);
+        if (c.exit != 0)
+            return index;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<std::pair<const Window*, int>>& Remembered() {
+    static std::vector<std::pair<const Window*, int>> remembered;
+    return remembered;
+}
+
+} // namespace
+
+void FocusFrameToggle(int index) {
+    if (index < 0 || index >= ControlCount)
+        return;
+    const Control& c = At(index);
+    int x1 = c.x1 - kFrameGap, y1 = c.y1 - kFrameGap, x2 = c.x2 + kFrameGap, y2 = c.y2 + kFrameGap;
+    PointerHidden pointer = HidePointerNear(x1, y1, x2, y2);
+    gfx::setwritemode(gfx::XOR_PUT);
+    gfx::setlinestyle(gfx::USERBIT_LINE, 0x5555, gfx::NORM_WIDTH);
+    // On the window's own background the dots come out in its text colour.
+    gfx::setcolor((ColourScheme.WindowText ^ ColourScheme.WindowBack) & 15);
+    gfx::rectangle(x1, y1, x2, y2);
+    gfx::setwritemode(gfx::COPY_PUT);
+    gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+}
+
+std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handled) {
+    *handled = true;
+    if (ControlCount <= 0) {
+        *handled = false;
+        return std::nullopt;
+    }
+    if (ch == kTab || (ch == 0 && scan == kScanShiftTab)) {
+        MoveFocus(loop, NextFocus(loop.focus, ch == kTab ? 1 : -1));
+        return std::nullopt;
+    }
+    bool on_control = loop.focus >= 0 && loop.focus < ControlCount;
+    if (ch == kSpace && on_control && At(loop.focus).type != ControlType::TextField)
+        return Press(loop.focus);
+    if (ch == 0 && (scan == kScanUp || scan == kScanDown) && on_control &&
+        At(loop.focus).type == ControlType::ListBox && At(loop.focus).on_step) {
+        At(loop.focus).on_step(scan == kScanUp ? -1 : 1);
+        return std::nullopt;
+    }
+    *handled = false;
+    return std::nullopt;
+}
+
+int FocusRecall(const Window* window) {
+    for (const auto& [w, focus] : Remembered())
+        if (w == window)
+            return focus < ControlCount ? focus : -1;
+    return -1;
+}
+
+void FocusRemember(const Window* window, int focus) {
+    FocusForget(window);
+    if (focus >= 0)
+        Remembered().emplace_back(window, focus);
+}
+
+void FocusForget(const Window* window) {
+    auto& r = Remembered();
+    r.erase(std::remove_if(r.begin(), r.end(), [&](const auto& p) { return p.first == window; }),
+            r.end());
+}
+
+} // namespace toolkit

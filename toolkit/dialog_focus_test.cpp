@@ -1,0 +1,122 @@
+// The dialog loop from the keyboard: Tab order over every kind of control,
+// Space on each, the arrows on a list, and the keys that kept their meaning.
+
+#include "platform/graphics/png.h"
+#include "platform/machine/machine.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialog.h"
+#include "toolkit/internal.h"
+#include "toolkit/screen.h"
+#include "toolkit/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+namespace {
+
+using testing::ControlSpec;
+using testing::kEnterKey;
+using testing::kEscKey;
+using T = ControlType;
+
+// Every kind, with a label and a group box that Tab passes over.
+const std::vector<ControlSpec> kEveryKind = {
+    {T::PushButton, 120, 350, 200, 374, "OK", kEnterKey},   // 0
+    {T::PushButton, 220, 350, 300, 374, "Cancel", kEscKey}, // 1
+    {T::Label, 120, 110, 300, 120, "Name"},                 // 2
+    {T::TextField, 120, 130, 320, 150},                     // 3
+    {T::CheckBox, 120, 160, 136, 176, "Pause"},             // 4
+    {T::GroupBox, 340, 110, 480, 200, "Kind"},              // 5
+    {T::ListBox, 120, 190, 320, 260},                       // 6
+    {T::PushButton, 340, 300, 420, 324, "Browse"},          // 7
+};
+
+struct FocusTest : testing::ToolkitTest {
+    Window* window = nullptr;
+    void SetUp() override {
+        Start();
+        WriteWindow("d.win", 100, 100, 500, 400, kEveryKind);
+        window = WindowOpen("d.win", "DIALOG");
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        WindowClose(window);
+        ToolkitTest::TearDown();
+    }
+    int Run(std::string_view script) {
+        Script(script);
+        return DialogRun(window);
+    }
+    Control& At(int i) { return *ControlList[static_cast<size_t>(i)]; }
+    // A pixel of the focus frame's top edge above control i (the dots fall
+    // on every other pixel; one of two neighbours is on one).
+    bool FrameShown(int i) {
+        const Control& c = At(i);
+        int y = c.y1 - 2;
+        for (int x = c.x1 + 4; x < c.x1 + 6; ++x)
+            if (Pixel(x, y) != ColourScheme.WindowBack)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(FocusTest, TabWalksTheControlsThatActInFileOrderAndShiftTabBack) {
+    // Tab, Tab: OK then Cancel; Space presses Cancel.
+    EXPECT_EQ(Run("key TAB\nkey TAB\nkey SPACE"), 1);
+    EXPECT_FALSE(FrameShown(0) || FrameShown(1)) << "a frame stayed on the screen after the loop";
+    // The focus is kept between runs of the same window: on to the field,
+    // the box, the list and Browse, then round to OK.
+    EXPECT_EQ(Run("key TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE"), 7);
+    EXPECT_EQ(Run("key TAB\nkey SPACE"), 0);
+    EXPECT_EQ(Run("shift SHIFT down\nkey TAB\nshift SHIFT up\nkey SPACE"), 7);
+}
+
+TEST_F(FocusTest, SpaceTogglesTheBoxTheFieldTakesTypingAndEnterEscKeepTheirMeaning) {
+    // Typing without any focus goes to the first field, Space included.
+    EXPECT_EQ(Run("type \"a b\"\nkey ENTER"), 0);
+    EXPECT_EQ(At(3).text, "a b");
+    // Focus on the check box: Space toggles it and the loop goes on; Esc
+    // still cancels.
+    EXPECT_EQ(Run("key TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\nkey ESC"), 1);
+    EXPECT_EQ(At(4).value, 1);
+    // Typing still reaches the field while the box has the focus.
+    EXPECT_EQ(Run("type \"c\"\nkey SPACE\nkey ENTER"), 0);
+    EXPECT_EQ(At(3).text, "a bc");
+    EXPECT_EQ(At(4).value, 0);
+}
+
+TEST_F(FocusTest, TheFrameIsDrawnOutsideTheControlAndTheArrowsStepAFocusedList) {
+    std::vector<int> steps;
+    At(6).on_step = [&](int step) { steps.push_back(step); };
+    EXPECT_EQ(Run("key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey DOWN\nkey DOWN\nkey UP\n"
+                  "key ESC"),
+              1);
+    EXPECT_EQ(steps, (std::vector<int>{1, 1, -1}));
+    EXPECT_FALSE(FrameShown(6)) << "the frame comes off when the loop ends";
+
+    const Control& list = At(6);
+    auto inside = [&] {
+        std::vector<int> px;
+        for (int y = list.y1; y <= list.y2; y += 2)
+            for (int x = list.x1; x <= list.x2; x += 3)
+                px.push_back(Pixel(x, y));
+        return px;
+    };
+    std::vector<int> look = inside();
+    FocusFrameToggle(6);
+    EXPECT_TRUE(FrameShown(6));
+    EXPECT_EQ(inside(), look) << "the frame changed the control's own look";
+    // For people to look at.
+    const char* build = std::getenv("KARVEL_BUILD_DIR");
+    std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(gfx::WriteVideoPng((dir / "focus-frame.png").string(), machine::VideoMemory()));
+    FocusFrameToggle(6);
+    EXPECT_FALSE(FrameShown(6));
+}
+
+} // namespace
+} // namespace toolkit
