@@ -7,6 +7,7 @@
 #include "platform/graphics/golden.h"
 #include "platform/graphics/png.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +47,13 @@ protected:
                   &status);
         ASSERT_EQ(status, 0) << errors;
     }
-    void TearDown() override { fs::remove_all(dir); }
+    // KARVEL_KEEP_E2E=1 keeps the drive and the pictures for a look.
+    void TearDown() override {
+        if (std::getenv("KARVEL_KEEP_E2E"))
+            std::fprintf(stderr, "kept %s\n", dir.c_str());
+        else
+            fs::remove_all(dir);
+    }
 
     // One machine session from C:\AUTOEXEC.BAT with the script; its status.
     int Run(const std::string& script) {
@@ -170,6 +177,44 @@ TEST_F(Session, AfterTheIdleTimeTheSaverRunsAndTheDesktopIsRebuilt) {
     EXPECT_FALSE(ShowsIcon(*saver, "CALC.ICN", 40, 60)); // the clock saver's screen
     EXPECT_TRUE(ShowsIcon(*after, "CALC.ICN", 40, 60));
     EXPECT_EQ(after->pixels[34 * after->width + 300], 0); // the menu bar again
+}
+
+} // namespace
+
+namespace {
+
+// A person without a mouse: type-ahead and Enter open Games and Toys, the
+// arrows pick the starfield, Backspace comes back up, Alt+S and the arrows
+// choose the 12-hour clock, a dialog is left with Esc, and Alt+F ends.
+TEST_F(Session, TheKeyboardAloneReachesTheGroupsTheMenusAndExit) {
+    ASSERT_EQ(Run("wait-for graphics\nwait 1000\n"
+                  "key g\nkey ENTER\nwait 1000\n"
+                  "key HOME\nkey RIGHT\nkey RIGHT\nkey ENTER\nwait 3000\nshot stars.png\n"
+                  "key SPACE\nwait 5000\nshot toys.png\n"
+                  "key BACKSPACE\nwait 1000\nshot top.png\n"
+                  "shift ALT down\nkey s\nshift ALT up\nwait 200\n"
+                  "key DOWN\nkey DOWN\nkey DOWN\nkey DOWN\nkey DOWN\nkey ENTER\nwait 1500\n"
+                  "key ESC\nkey F10\nkey RIGHT\nkey ENTER\nkey ENTER\nwait 500\nshot title.png\n"
+                  "key ESC\nwait 500\n"
+                  "shift ALT down\nkey f\nshift ALT up\nwait 200\nkey UP\nkey ENTER\n"
+                  "wait-exit\n"),
+              0)
+        << errors;
+    auto stars = Shot("stars.png");
+    auto toys = Shot("toys.png");
+    auto top = Shot("top.png");
+    auto title = Shot("title.png");
+    ASSERT_TRUE(stars && toys && top && title);
+    EXPECT_FALSE(ShowsIcon(*stars, "BACK.ICN", 40, 60)) << "the starfield did not start";
+    EXPECT_TRUE(ShowsIcon(*toys, "STAR.ICN", 220, 60));
+    EXPECT_TRUE(ShowsIcon(*top, "CALC.ICN", 40, 60));
+    // Desktop > Title opened its question in the middle of the screen.
+    int middle = 240 * title->width + 320;
+    EXPECT_NE(title->pixels[middle], top->pixels[middle]) << "no dialog was open";
+    EXPECT_EQ(Installed("PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
+    std::string ini = Installed("KARVEL.INI");
+    EXPECT_NE(ini.find("Time 1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[GROUPLEVEL]\r\nKVMAIN.GRP\r\n*"), std::string::npos) << ini;
 }
 
 } // namespace
