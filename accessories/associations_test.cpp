@@ -190,6 +190,28 @@ INSTANTIATE_TEST_SUITE_P(OfThree, DeleteSelection,
                          ::testing::Values(DeleteCase{2, {".A  ", ".B  "}},   // the last line
                                            DeleteCase{0, {".B  ", ".C  "}})); // line 0
 
+// The list shows eleven lines; an entry added below them is scrolled into
+// view, selected, and what Change then edits.
+TEST_F(Dialogs, AnAddedEntryBecomesTheSelectedLineInView) {
+    table.assign(12, Association{".TXT", "VIEW.EXE"});
+    Then([this](Window*) { Script(Click(1)); });
+    Then([this](Window*) {
+        Script("type \"z\"\nwait 200\n" + Click(3) + "type \"Z.EXE\"\nkey ENTER\n");
+    });
+    Then([this](Window*) {
+        EXPECT_GT(ControlList[5]->value, 0) << "the thumb stayed at the top";
+        Script(Click(7));
+    });
+    Then([this](Window*) {
+        EXPECT_EQ(ControlList[2]->text, ".Z  ");
+        Script("key ESC\n");
+    });
+    Then("Association Table", "key ESC\n");
+    AssociationTableDialog();
+    ASSERT_EQ(table.size(), 13u);
+    EXPECT_EQ(table[12].program, "Z.EXE");
+}
+
 TEST_F(Dialogs, ADoubleClickOnALineChangesThatLine) {
     table = kThree;
     Then([this](Window*) { Script(Row(1, "dblclick")); });
