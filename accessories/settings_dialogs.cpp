@@ -117,6 +117,12 @@ void ArrowHeld(const Control& arrow, unsigned pace_ms, const std::function<void(
         toolkit::ButtonDraw(arrow, 0);
 }
 
+// The slider's thumb at a position, clamped to its travel by the drawing.
+void SliderTo(Control& slider, int position) {
+    slider.value = position;
+    toolkit::HScrollDraw(slider, position);
+}
+
 void SendSpeed(int speed) {
     toolkit::MouseSetSpeed(speed, speed);
     desktop::Desk().mouse_speed_set = true;
@@ -180,13 +186,13 @@ void MouseSpeedDialog() {
     // Every 6 pixels to the left add 1 to the ratio; the right end gives 4.
     auto speed_at = [&] { return (travel - slider.value + 24) / 6; };
     int speed = s.MouseSpeed;
-    toolkit::HScrollDraw(slider, travel - 6 * speed + 24);
+    SliderTo(slider, travel - 6 * speed + 24);
     while (true) {
         int result = toolkit::DialogRun(w);
         if (result == 2 || result == 3) {
             int step = result == 2 ? -1 : 1;
             ArrowHeld(*ControlList[result], kSliderStepMs, [&] {
-                toolkit::HScrollDraw(slider, slider.value + step);
+                SliderTo(slider, slider.value + step);
                 speed = speed_at();
                 SendSpeed(speed);
             });
