@@ -39,6 +39,8 @@ protected:
         ASSERT_TRUE(mkdtemp(pattern.data()));
         dir = pattern;
         // The machine's clock file goes with the session's own data folder.
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            saved_data_home = old;
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
         host::HostRun prepared =
             Spawn({std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/scripts/prepare-drive-c",
@@ -46,7 +48,10 @@ protected:
         ASSERT_EQ(prepared.status, 0) << prepared.errors;
     }
     void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
+        if (saved_data_home)
+            setenv("XDG_DATA_HOME", saved_data_home->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         fs::remove_all(dir);
     }
 
@@ -74,6 +79,7 @@ protected:
 
     fs::path dir;
     std::string errors;
+    std::optional<std::string> saved_data_home;
 };
 
 TEST_F(SettingsSession, ADesktopPatternFromThePalettePaintsTheDesktopAndSurvivesARestart) {
