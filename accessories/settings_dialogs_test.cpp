@@ -238,6 +238,15 @@ TEST_F(SettingsDialogs, SaverCancelChangesNothingAndWritesNothing) {
     EXPECT_EQ(Read("KARVEL.INI"), "");
 }
 
+TEST_F(SettingsDialogs, BrowseFillsInThePathOfTheChosenProgram) {
+    machine.WriteFile("KARVEL/SAVER.EXE", "");
+    Then("click 460 269\n");
+    Then("key ENTER\n"); // the file chooser, in C:\KARVEL at its first use
+    Then(kTimeOk, [] { EXPECT_EQ(toolkit::ControlList[5]->text, "C:\\KARVEL\\saver.exe"); });
+    ScreenSaverDialog();
+    EXPECT_EQ(Desk().settings.ScreenSaver, "C:\\KARVEL\\saver.exe");
+}
+
 TEST_F(SettingsDialogs, ASaverPathLongerThanTheFieldIsCutToIt) {
     desktop::Settings& s = Desk().settings;
     s.ScreenSaver = "C:\\" + std::string(120, 'A') + ".EXE";
