@@ -294,7 +294,7 @@ void EditColour(int& colour, void (*redraw)()) {
         redraw();
 }
 
-desktop::Settings& Current() {
+desktop::Settings& DeskSettings() {
     return desktop::Desk().settings;
 }
 
@@ -304,12 +304,12 @@ void SettingsDialogsInstall() {
     using desktop::ApplyDesktopColours;
     using desktop::CommandInstall;
     using desktop::DrawTitleBar;
-    CommandInstall(1, 3, [] { EditMix(Current().DeskTop, ApplyDesktopColours); });
-    CommandInstall(1, 4, [] { EditColour(Current().IconText, ApplyDesktopColours); });
-    CommandInstall(1, 5, [] { EditColour(Current().IconHiliteText, ApplyDesktopColours); });
-    CommandInstall(1, 6, [] { EditMix(Current().IconHiliteBkgd, ApplyDesktopColours); });
-    CommandInstall(1, 8, [] { EditColour(Current().TitleText, DrawTitleBar); });
-    CommandInstall(1, 9, [] { EditMix(Current().TitleBkgd, DrawTitleBar); });
+    CommandInstall(1, 3, [] { EditMix(DeskSettings().DeskTop, ApplyDesktopColours); });
+    CommandInstall(1, 4, [] { EditColour(DeskSettings().IconText, ApplyDesktopColours); });
+    CommandInstall(1, 5, [] { EditColour(DeskSettings().IconHiliteText, ApplyDesktopColours); });
+    CommandInstall(1, 6, [] { EditMix(DeskSettings().IconHiliteBkgd, ApplyDesktopColours); });
+    CommandInstall(1, 8, [] { EditColour(DeskSettings().TitleText, DrawTitleBar); });
+    CommandInstall(1, 9, [] { EditMix(DeskSettings().TitleBkgd, DrawTitleBar); });
     CommandInstall(1, 11, SetTimeDialog);
     CommandInstall(1, 12, SetDateDialog);
     CommandInstall(2, 4, IconSnapDialog);
