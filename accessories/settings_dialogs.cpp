@@ -1,9 +1,321 @@
+// The settings dialogs of time, date, mouse speed, icon snap and screen saver,
+// and the menu positions of the whole family.
+
+#include "accessories/settings_dialogs.h"
+
 #include "accessories/accessories.h"
+#include "desktop/commands.h"
+#include "desktop/desktop.h"
+#include "desktop/item_files.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
+#include "toolkit/toolkit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
 
 namespace accessories {
 
-// FIXME: the dialogs of this family are not built yet; their menu positions
-// run nothing until then.
-void SettingsDialogsInstall() {}
+using toolkit::Control;
+using toolkit::ControlList;
+using T = toolkit::ControlType;
+
+bool WindowHas(std::initializer_list<std::pair<int, T>> controls) {
+    for (const auto& [index, type] : controls)
+        if (index < 0 || index >= toolkit::ControlCount || ControlList[index] == nullptr ||
+            ControlList[index]->type != type)
+            return false;
+    return true;
+}
+
+int FieldNumber(const Control& field) {
+    return desktop::WordValue(field.text);
+}
+
+int FieldCapacity(const Control& field) {
+    return std::clamp((field.x2 - field.x1 - 8) / 8, 0, toolkit::kTextFieldCapacity);
+}
+
+void FieldShow(Control& field, std::string_view text) {
+    field.text = text.substr(0, static_cast<size_t>(FieldCapacity(field)));
+    toolkit::ControlClear(field);
+    toolkit::ControlText(field.text, field, 0);
+    // The cursor follows the new end of the text at once.
+    toolkit::CursorOn = 0;
+    toolkit::CursorNextBlink = 0;
+}
+
+void FieldShow(Control& field, int value) {
+    FieldShow(field, std::to_string(value));
+}
+
+namespace {
+
+constexpr unsigned kSettingMessageMs = 600;
+constexpr unsigned kSliderStepMs = 10;
+constexpr unsigned kMinuteStepMs = 120;
+constexpr int kMaxSnap = 64;
+constexpr int kMaxSaverMinutes = 60;
+constexpr int kTicksPerMinute = 1092; // 18.2 x 60
+
+// The untitled frame that tells the clock is being set, shown while `set`
+// runs and for 600 ms after it.
+void SettingMessage(const char* message, const std::function<void()>& set) {
+    toolkit::Window* frame = toolkit::FrameOpen("", 200, 80, 220, 160);
+    {
+        toolkit::PointerHidden pointer = toolkit::HidePointer();
+        gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+        gfx::settextjustify(gfx::CENTER_TEXT, gfx::CENTER_TEXT);
+        gfx::setcolor(0);
+        gfx::outtextxy(100, 40, message);
+    }
+    set();
+    machine::delay(kSettingMessageMs);
+    toolkit::FrameClose(frame);
+}
+
+// Opens a window of three number fields at 2, 3 and 4 with the values; the
+// fields as numbers after the dialog, and whether OK ended it.
+bool ThreeFields(const char* file, const char* title, const int (&shown)[3], int (&typed)[3]) {
+    toolkit::Window* w = toolkit::WindowOpen(file, title);
+    if (!w)
+        return false;
+    if (!WindowHas({{2, T::TextField}, {3, T::TextField}, {4, T::TextField}})) {
+        toolkit::WindowClose(w);
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        FieldShow(*ControlList[2 + i], shown[i]);
+    int result = toolkit::DialogRun(w);
+    for (int i = 0; i < 3; ++i)
+        typed[i] = FieldNumber(*ControlList[2 + i]);
+    toolkit::WindowClose(w);
+    return result == 0;
+}
+
+// While a mouse button is held: the arrow looks pressed while the pointer is
+// on it, and `step` runs at once and then every `pace_ms` as long as it stays
+// there. The press that ended the dialog loop counts, however short.
+void ArrowHeld(const Control& arrow, unsigned pace_ms, const std::function<void()>& step) {
+    bool pressed = false;
+    for (bool first = true; first || toolkit::MousePoll(0) != 0; first = false) {
+        if (toolkit::ControlHit(arrow)) {
+            if (!pressed)
+                toolkit::ButtonDraw(arrow, 1);
+            pressed = true;
+            step();
+            machine::delay(pace_ms);
+        } else if (pressed) {
+            toolkit::ButtonDraw(arrow, 0);
+            pressed = false;
+        }
+    }
+    if (pressed)
+        toolkit::ButtonDraw(arrow, 0);
+}
+
+// The slider's thumb at a position, clamped to its travel by the drawing.
+void SliderTo(Control& slider, int position) {
+    slider.value = position;
+    toolkit::HScrollDraw(slider, position);
+}
+
+void SendSpeed(int speed) {
+    toolkit::MouseSetSpeed(speed, speed);
+    desktop::Desk().mouse_speed_set = true;
+}
+
+// The saver program chosen with Browse, as a full path in the field.
+void BrowseForSaver(toolkit::Window* w, Control& program) {
+    toolkit::WindowPaintInactive(w);
+    toolkit::SavedControls saved = toolkit::ControlsSave();
+    int chosen = toolkit::FileDialog("Browse", "*.exe", toolkit::TextBuffer, 0, 1);
+    toolkit::ControlsRestore(saved);
+    toolkit::WindowPaintActive(w);
+    if (chosen == 1)
+        FieldShow(program, desktop::PathJoin(toolkit::LastDirectory, "", toolkit::TextBuffer, ""));
+}
+
+} // namespace
+
+void SetTimeDialog() {
+    dos::TimeOfDay now;
+    dos::gettime(&now);
+    int typed[3] = {};
+    if (!ThreeFields("timeset.win", "Set Time", {now.ti_hour, now.ti_min, now.ti_sec}, typed))
+        return;
+    SettingMessage("Setting time...", [&] {
+        dos::TimeOfDay t;
+        t.ti_hour = static_cast<uint8_t>(typed[0] & 0xFF);
+        t.ti_min = static_cast<uint8_t>(typed[1] & 0xFF);
+        t.ti_sec = static_cast<uint8_t>(typed[2] & 0xFF);
+        t.ti_hund = now.ti_hund;
+        dos::settime(&t);
+    });
+}
+
+void SetDateDialog() {
+    dos::Date today;
+    dos::getdate(&today);
+    int typed[3] = {};
+    if (!ThreeFields("dateset.win", "Set Date", {today.da_mon, today.da_day, today.da_year}, typed))
+        return;
+    SettingMessage("Setting date...", [&] {
+        dos::Date d;
+        d.da_mon = static_cast<uint8_t>(typed[0] & 0xFF);
+        d.da_day = static_cast<uint8_t>(typed[1] & 0xFF);
+        d.da_year = static_cast<int16_t>(typed[2]);
+        dos::setdate(&d);
+    });
+}
+
+void MouseSpeedDialog() {
+    desktop::Settings& s = desktop::Desk().settings;
+    toolkit::Window* w = toolkit::WindowOpen("mouse.win", "Set Mouse Speed");
+    if (!w)
+        return;
+    if (!WindowHas({{2, T::PushButton}, {3, T::PushButton}, {6, T::HScrollBar}})) {
+        toolkit::WindowClose(w);
+        return;
+    }
+    Control& slider = *ControlList[6];
+    const int travel = toolkit::HScrollTravel(slider);
+    // Every 6 pixels to the left add 1 to the ratio; the right end gives 4.
+    auto speed_at = [&] { return (travel - slider.value + 24) / 6; };
+    int speed = s.MouseSpeed;
+    SliderTo(slider, travel - 6 * speed + 24);
+    while (true) {
+        int result = toolkit::DialogRun(w);
+        if (result == 2 || result == 3) {
+            int step = result == 2 ? -1 : 1;
+            ArrowHeld(*ControlList[result], kSliderStepMs, [&] {
+                SliderTo(slider, slider.value + step);
+                speed = speed_at();
+                SendSpeed(speed);
+            });
+        } else if (result == 6) {
+            speed = speed_at();
+            SendSpeed(speed);
+        } else if (result == 0) {
+            s.MouseSpeed = speed;
+            SendSpeed(speed);
+            break;
+        } else if (result == 1) {
+            SendSpeed(s.MouseSpeed);
+            break;
+        }
+    }
+    toolkit::WindowClose(w);
+}
+
+void IconSnapDialog() {
+    desktop::Settings& s = desktop::Desk().settings;
+    toolkit::Window* w = toolkit::WindowOpen("snap.win", "Set Icon Snap");
+    if (!w)
+        return;
+    if (!WindowHas({{2, T::PushButton}, {3, T::PushButton}, {4, T::TextField}, {5, T::CheckBox}})) {
+        toolkit::WindowClose(w);
+        return;
+    }
+    Control& field = *ControlList[4];
+    Control& box = *ControlList[5];
+    FieldShow(field, s.IconSnap);
+    box.value = s.AutoSnap != 0 ? 1 : 0;
+    toolkit::CheckBoxDraw(box, box.value);
+    int result = 0;
+    // One click of an arrow is one step.
+    while ((result = toolkit::DialogRun(w)) == 2 || result == 3)
+        FieldShow(field, std::clamp(FieldNumber(field) + (result == 2 ? 1 : -1), 1, kMaxSnap));
+    if (result == 0) {
+        s.IconSnap = std::clamp(FieldNumber(field), 1, kMaxSnap);
+        s.AutoSnap = box.value;
+    }
+    toolkit::WindowClose(w);
+}
+
+void ScreenSaverDialog() {
+    desktop::Settings& s = desktop::Desk().settings;
+    toolkit::Window* w = toolkit::WindowOpen("scrn-svr.win", "Screen Saver");
+    if (!w)
+        return;
+    if (!WindowHas({{3, T::TextField},
+                    {5, T::TextField},
+                    {6, T::PushButton},
+                    {7, T::CheckBox},
+                    {8, T::PushButton},
+                    {9, T::PushButton}})) {
+        toolkit::WindowClose(w);
+        return;
+    }
+    Control& minutes = *ControlList[3];
+    Control& program = *ControlList[5];
+    Control& off = *ControlList[7];
+    double shown = std::ceil(s.IdleTicks / static_cast<double>(kTicksPerMinute));
+    FieldShow(minutes, static_cast<int>(std::clamp(shown, 1.0, double{kMaxSaverMinutes})));
+    FieldShow(program, s.ScreenSaver);
+    off.value = s.SaverOff != 0 ? 1 : 0;
+    toolkit::CheckBoxDraw(off, off.value);
+    int result = 0;
+    while ((result = toolkit::DialogRun(w)) != 0 && result != 1) {
+        if (result == 8 || result == 9) {
+            int step = result == 8 ? 1 : -1;
+            ArrowHeld(*ControlList[result], kMinuteStepMs, [&] {
+                FieldShow(minutes, std::clamp(FieldNumber(minutes) + step, 1, kMaxSaverMinutes));
+            });
+        } else if (result == 6) {
+            BrowseForSaver(w, program);
+        }
+    }
+    if (result == 0) {
+        // The field holds no more than the settings record does; a longer
+        // path was cut when it was put into the field.
+        s.ScreenSaver = program.text.substr(0, desktop::kTextLimit);
+        int m = std::clamp(FieldNumber(minutes), 1, kMaxSaverMinutes);
+        s.IdleTicks = kTicksPerMinute * m - 1;
+        s.SaverOff = off.value;
+    }
+    toolkit::WindowClose(w);
+    if (result == 0)
+        desktop::SettingsWrite(1);
+}
+
+namespace {
+
+void EditMix(desktop::ColourMix& mix, void (*redraw)()) {
+    if (ColourPaletteDialog(&mix.colourA, &mix.colourB, &mix.mix) == 1)
+        redraw();
+}
+
+void EditColour(int& colour, void (*redraw)()) {
+    if (SelectColourDialog(&colour) == 1)
+        redraw();
+}
+
+desktop::Settings& DeskSettings() {
+    return desktop::Desk().settings;
+}
+
+} // namespace
+
+void SettingsDialogsInstall() {
+    using desktop::ApplyDesktopColours;
+    using desktop::CommandInstall;
+    using desktop::DrawTitleBar;
+    CommandInstall(1, 3, [] { EditMix(DeskSettings().DeskTop, ApplyDesktopColours); });
+    CommandInstall(1, 4, [] { EditColour(DeskSettings().IconText, ApplyDesktopColours); });
+    CommandInstall(1, 5, [] { EditColour(DeskSettings().IconHiliteText, ApplyDesktopColours); });
+    CommandInstall(1, 6, [] { EditMix(DeskSettings().IconHiliteBkgd, ApplyDesktopColours); });
+    CommandInstall(1, 8, [] { EditColour(DeskSettings().TitleText, DrawTitleBar); });
+    CommandInstall(1, 9, [] { EditMix(DeskSettings().TitleBkgd, DrawTitleBar); });
+    CommandInstall(1, 11, SetTimeDialog);
+    CommandInstall(1, 12, SetDateDialog);
+    CommandInstall(2, 4, IconSnapDialog);
+    CommandInstall(2, 6, ScreenSaverDialog);
+    CommandInstall(2, 11, MouseSpeedDialog);
+    CommandInstall(2, 12, [] { ColourSchemeDialog(); });
+}
 
 } // namespace accessories

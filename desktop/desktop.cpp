@@ -113,6 +113,7 @@ bool DesktopStart() {
     }
     gfx::restorecrtmode();
     toolkit::GraphicsOpen(0, 0, 1);
+    PaletteSwatchesBuild();
     toolkit::SchemeLoad("blue-yel.clr");
     d.MenuExtraHeight = 6;
     MenuLoad("karvel.mnu", 20);

@@ -9,6 +9,7 @@
 #include "desktop/menu_keys.h"
 #include "desktop/settings.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -72,6 +73,19 @@ void PatternFill(int x1, int y1, int x2, int y2, int colourA, int colourB, int m
 inline void PatternFill(int x1, int y1, int x2, int y2, const ColourMix& m) {
     PatternFill(x1, y1, x2, y2, m.colourA, m.colourB, m.mix);
 }
+// The colour choices of the colour palette dialog: 14 rows of 13 mixes, each
+// row running from one colour through its mixes with two others to a fourth.
+// Stored row after row with an end-of-row entry (-1, -1, 0) after each of the
+// first 13 rows, so swatch (row i, column j) is entry 14i + j. Built once at
+// start-up and never changed afterwards.
+inline constexpr int kPaletteRows = 14;
+inline constexpr int kPaletteColumns = 13;
+inline constexpr int PaletteSwatchCount = kPaletteRows * (kPaletteColumns + 1) - 1; // 195
+extern std::array<ColourMix, PaletteSwatchCount> PaletteSwatches;
+void PaletteSwatchesBuild();
+// The swatch of a row and column, or nullptr outside the 14 x 13 table.
+const ColourMix* PaletteSwatchAt(int row, int column);
+
 // Closes graphics, runs the saver, and rebuilds the screen.
 void ScreenSaverRun();
 void RunScreenSaver(const std::string& command);

@@ -54,17 +54,22 @@ std::string DataDirectory() {
 }
 
 bool SetUpSession(const HostOptions& options, std::string* error) {
+    fs::path data = DataDirectory();
+    // The clock set in an earlier session has run on since (--clock wins).
+    std::string clock_file = (data / "machine-clock.txt").string();
     machine::Options machine_options;
     machine_options.adapter = options.adapter;
-    machine_options.clock = StartClock(options);
+    machine_options.clock = options.clock.empty() ? machine::ClockFromFile(clock_file) : "";
+    if (machine_options.clock.empty())
+        machine_options.clock = StartClock(options);
     machine_options.virtual_time = options.headless;
     machine::StartSession(machine_options);
+    machine::SetClockFile(clock_file);
 
     std::string roots[machine::kDriveCount];
     for (const DriveMapping& mapping : options.drives)
         roots[mapping.drive] = mapping.directory;
     std::error_code ec;
-    fs::path data = DataDirectory();
     if (roots[2].empty()) {
         roots[2] = (data / "drive_c").string();
         fs::create_directories(roots[2], ec);

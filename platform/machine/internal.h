@@ -50,6 +50,9 @@ void WakeInputWaiters(State& s);
 // A poll that saw nothing new; after a few in a row the caller waits for
 // the next input or tick.
 void IdlePoll();
+// Keeps the distance of a newly set machine clock (milliseconds since 1970)
+// from the host's local time in the clock file, when there is one.
+void KeepClockOffset(int64_t machine_ms);
 void ResetIdle();
 // The machine time of the next BIOS tick after `now_ms`.
 int64_t NextTickMs(const State& s, int64_t now_ms);

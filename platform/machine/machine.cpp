@@ -261,7 +261,9 @@ bool SetNow(const DateTime& when) {
     tm.tm_min = when.minute;
     tm.tm_sec = when.second;
     State& s = Current();
-    s.clock.epoch_ms = static_cast<int64_t>(timegm(&tm)) * 1000 + when.hundredths * 10 - NowMs(s);
+    int64_t set_ms = static_cast<int64_t>(timegm(&tm)) * 1000 + when.hundredths * 10;
+    s.clock.epoch_ms = set_ms - NowMs(s);
+    KeepClockOffset(set_ms);
     return true;
 }
 

@@ -91,6 +91,14 @@ DateTime Now();
 // DOS would refuse: hour above 23, a day the month lacks, a year outside
 // 1980 to 2099.
 bool SetNow(const DateTime& when);
+// The battery-backed clock. While a host file is named here, every accepted
+// SetNow keeps in it how far the machine clock stands from the host's local
+// time, so that the next session can start where this one left the clock.
+void SetClockFile(const std::string& host_path);
+// The start clock ("YYYY-MM-DD HH:MM:SS") that a clock file gives: the host's
+// local time now, moved by the distance kept. Empty when the file is missing
+// or does not hold one.
+std::string ClockFromFile(const std::string& host_path);
 // Machine milliseconds since this process attached; monotonic.
 uint64_t ProcessMilliseconds();
 

@@ -113,6 +113,30 @@ TEST(Clock, HundredthsMoveWithTheTicksAndSecondsStayTrue) {
     EXPECT_EQ(Now().hundredths, later.hundredths) << "10 ms stay within one tick here";
 }
 
+TEST(Clock, ASetClockIsKeptForTheNextSessionAndARefusedOneIsNot) {
+    TestMachine m({.clock = "1994-06-15 09:30:00"});
+    std::string file = m.HostPath("clock.txt");
+    EXPECT_EQ(ClockFromFile(file), "");
+    DateTime when = Now();
+    when.hour = 13;
+    when.minute = 7;
+    when.second = 0;
+    when.hundredths = 0;
+    ASSERT_TRUE(SetNow(when)); // no file named yet: nothing kept
+    EXPECT_EQ(ClockFromFile(file), "");
+    SetClockFile(file);
+    ASSERT_TRUE(SetNow(when));
+    // The host's clock went on for well under a second meanwhile.
+    EXPECT_EQ(ClockFromFile(file).substr(0, 18), "1994-06-15 13:07:0");
+    when.hour = 24;
+    EXPECT_FALSE(SetNow(when));
+    EXPECT_EQ(ClockFromFile(file).substr(0, 18), "1994-06-15 13:07:0");
+    for (const char* bad : {"", "# only a heading\n", "12abc\n", "99999999999999999999\n"}) {
+        m.WriteFile("clock.txt", bad);
+        EXPECT_EQ(ClockFromFile(file), "") << bad;
+    }
+}
+
 TEST(VirtualTime, PollingWaitsForTheNextTickOrInputAndNoLonger) {
     TestMachine m;
     uint32_t start = BiosTicks();

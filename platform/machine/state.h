@@ -37,9 +37,10 @@ struct KeyboardState {
 };
 
 struct ClockState {
-    int64_t epoch_ms = 0;      // machine milliseconds since 1970 at now_ms == 0
-    int64_t now_ms = 0;        // virtual time: machine time since the session started
-    int64_t real_start_ns = 0; // real time: CLOCK_MONOTONIC at the session's start
+    int64_t epoch_ms = 0;       // machine milliseconds since 1970 at now_ms == 0
+    int64_t now_ms = 0;         // virtual time: machine time since the session started
+    int64_t real_start_ns = 0;  // real time: CLOCK_MONOTONIC at the session's start
+    char offset_file[512] = {}; // host file of the battery clock; empty: none kept
 };
 
 struct DosState {
