@@ -15,8 +15,11 @@
 #include "host/window.h"
 
 #include "host/frame.h"
+#include "host/frame_damage.h"
+#include "host/frame_stats.h"
 #include "host/keyboard.h"
 #include "host/mouse_buttons.h"
+#include "host/presenter.h"
 #include "host/script_runner.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/session.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -34,17 +38,16 @@ namespace {
 
 constexpr Uint32 kBlinkMs =
     530; // the cursor's phase, as consoles blink; blinking characters take two
-constexpr int kFrameGapMs = 15; // at most one picture a frame, however busy the program
+constexpr int kDefaultRefreshHz = 60;
+std::atomic<int> frame_gap_ms{1000 / kDefaultRefreshHz}; // one picture a display refresh at most
 enum UserCode { kDisplayChanged = 1, kSessionEnded = 2 };
 
 enum class MouseMode { Captured, Seamless };
 
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int texture_width = 0, texture_height = 0;
-    Frame frame;
+    Presenter presenter;
+    FrameTracker tracker;
     FrameLook look;
     Uint32 next_blink = 0;
     int blink_count = 0;
@@ -55,7 +58,7 @@ struct Window {
     MouseMode mode = MouseMode::Captured;
     MouseButtons buttons;
     int64_t rest_x = 0, rest_y = 0; // captured motion not yet a whole mickey
-    SDL_Rect dest{};                // where the picture lies in the window
+    FrameStats stats;
 };
 
 Uint32 user_event = 0;
@@ -79,7 +82,7 @@ void WatchDisplay() {
         seen = now;
         if (!display_event_pending.exchange(true))
             PushUserEvent(kDisplayChanged);
-        SDL_Delay(kFrameGapMs);
+        SDL_Delay(static_cast<Uint32>(frame_gap_ms.load()));
     }
 }
 
@@ -106,47 +109,28 @@ void SetMouseMode(Window& w, MouseMode mode, bool warp) {
     w.mode = mode;
     bool focused = SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS;
     SDL_SetRelativeMouseMode(mode == MouseMode::Captured && focused ? SDL_TRUE : SDL_FALSE);
-    if (warp && mode == MouseMode::Seamless && w.dest.w > 0) {
+    const SDL_Rect& dest = w.presenter.dest;
+    if (warp && mode == MouseMode::Seamless && dest.w > 0) {
         machine::MouseReading at = {0, machine::Current().mouse.x, machine::Current().mouse.y};
         SDL_Point extent = MouseExtent();
-        SDL_WarpMouseInWindow(w.window, w.dest.x + at.x * w.dest.w / extent.x,
-                              w.dest.y + at.y * w.dest.h / extent.y);
+        SDL_WarpMouseInWindow(w.window, dest.x + at.x * dest.w / extent.x,
+                              dest.y + at.y * dest.h / extent.y);
     }
     SetTitle(w);
 }
 
-// The largest whole multiple of 640 x 480 that fits, centred; a smaller
-// window gets the 4:3 area that fits.
-SDL_Rect PictureArea(int width, int height) {
-    int n = std::min(width / 640, height / 480);
-    if (n >= 1)
-        return {(width - 640 * n) / 2, (height - 480 * n) / 2, 640 * n, 480 * n};
-    int w = std::min(width, height * 4 / 3), h = w * 3 / 4;
-    return {(width - w) / 2, (height - h) / 2, w, h};
-}
-
 void Present(Window& w) {
+    FrameClock start = FrameStatsNow();
     uint32_t generation = __atomic_load_n(&machine::VideoMemory().generation, __ATOMIC_ACQUIRE);
     machine::MouseState mouse = machine::Current().mouse;
-    ComposeFrame(machine::VideoMemory(), mouse, w.look, &w.frame);
-    if (!w.texture || w.texture_width != w.frame.width || w.texture_height != w.frame.height) {
-        if (w.texture)
-            SDL_DestroyTexture(w.texture);
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, w.frame.width, w.frame.height);
-        w.texture_width = w.frame.width;
-        w.texture_height = w.frame.height;
-    }
-    SDL_UpdateTexture(w.texture, nullptr, w.frame.argb.data(), w.frame.width * 4);
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(w.renderer, &width, &height);
-    w.dest = PictureArea(width, height);
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, &w.dest);
-    SDL_RenderPresent(w.renderer);
+    RowMarks marks = TakeRowMarks(machine::VideoMemory());
+    std::vector<Rect> damage =
+        FrameUpdate(w.tracker, machine::VideoMemory(), mouse, w.look, &marks);
+    if (!damage.empty() || w.presenter.whole)
+        PresenterShow(w.presenter, w.tracker.frame, damage);
     w.shown_generation = generation;
     w.dirty = false;
+    FrameStatsRecord(w.stats, start, damage);
 }
 
 void PostShift() {
@@ -187,11 +171,12 @@ void OnText(const SDL_TextInputEvent& e) {
 
 void OnMotion(Window& w, const SDL_MouseMotionEvent& e) {
     SDL_Point extent = MouseExtent();
-    if (w.dest.w <= 0 || w.dest.h <= 0)
+    const SDL_Rect& dest = w.presenter.dest;
+    if (dest.w <= 0 || dest.h <= 0)
         return;
     if (w.mode == MouseMode::Seamless) {
-        machine::PostMousePosition((e.x - w.dest.x) * extent.x / w.dest.w,
-                                   (e.y - w.dest.y) * extent.y / w.dest.h);
+        machine::PostMousePosition((e.x - dest.x) * extent.x / dest.w,
+                                   (e.y - dest.y) * extent.y / dest.h);
         return;
     }
     if (!SDL_GetRelativeMouseMode())
@@ -200,9 +185,9 @@ void OnMotion(Window& w, const SDL_MouseMotionEvent& e) {
     // ratio of 8 the pointer keeps pace with the host pointer.
     w.rest_x += int64_t{e.xrel} * extent.x;
     w.rest_y += int64_t{e.yrel} * extent.y;
-    int dx = static_cast<int>(w.rest_x / w.dest.w), dy = static_cast<int>(w.rest_y / w.dest.h);
-    w.rest_x -= int64_t{dx} * w.dest.w;
-    w.rest_y -= int64_t{dy} * w.dest.h;
+    int dx = static_cast<int>(w.rest_x / dest.w), dy = static_cast<int>(w.rest_y / dest.h);
+    w.rest_x -= int64_t{dx} * dest.w;
+    w.rest_y -= int64_t{dy} * dest.h;
     if (dx || dy)
         machine::PostMouseMotion(dx, dy);
 }
@@ -243,7 +228,9 @@ void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
                                 (machine::kNumLock | machine::kCapsLock | machine::kScrollLock));
         break;
     default:
-        w.dirty = true; // exposed, resized, moved between screens
+        // Exposed, resized, moved between screens: everything again.
+        PresenterInvalidate(w.presenter);
+        w.dirty = true;
     }
 }
 
@@ -337,9 +324,21 @@ void EndWindowSession() {
         PushUserEvent(kSessionEnded);
 }
 
+// The refresh rate of the display the window is on; 60 when it says none.
+int RefreshHz(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0)
+        return kDefaultRefreshHz;
+    return mode.refresh_rate;
+}
+
 int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>* script) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's own surface needs no rendering back-end, and none is
+    // started for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "karvel: no window (%s); --headless runs without one\n",
                      SDL_GetError());
@@ -347,20 +346,24 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     }
     user_event = SDL_RegisterEvents(1);
     Window w;
+    FrameStatsOpen(w.stats, std::getenv("KARVEL_FRAME_STATS"));
+    RenderPath path = ChooseRenderPath(std::getenv("KARVEL_RENDERER"));
     int scale = ChooseScale(options.scale);
+    // Created once, at its final size and for its renderer.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | WindowFlagsFor(path) |
+                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     w.window = SDL_CreateWindow("Karvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                640 * scale, 480 * scale, SDL_WINDOW_RESIZABLE);
-    w.renderer = w.window ? SDL_CreateRenderer(w.window, -1, 0) : nullptr;
-    if (!w.renderer) {
+                                640 * scale, 480 * scale, flags);
+    if (!w.window || !PresenterOpen(w.presenter, w.window, path)) {
         std::fprintf(stderr, "karvel: no window (%s)\n", SDL_GetError());
+        if (w.window)
+            SDL_DestroyWindow(w.window);
         SDL_Quit();
         return kScriptError;
     }
+    frame_gap_ms = std::max(1, 1000 / RefreshHz(w.window));
     SDL_ShowCursor(SDL_DISABLE); // the machine draws its own pointer
-    if (options.fullscreen) {
-        w.fullscreen = true;
-        SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    w.fullscreen = options.fullscreen;
     SetMouseMode(w, MouseMode::Captured, false);
     SDL_StartTextInput();
     std::thread watcher(WatchDisplay);
@@ -384,7 +387,8 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
         *status = kScriptError;
         runner.detach(); // it waits on a machine that has stopped; the process ends
     }
-    SDL_DestroyRenderer(w.renderer);
+    FrameStatsClose(w.stats);
+    PresenterClose(w.presenter);
     SDL_DestroyWindow(w.window);
     SDL_Quit();
     return *status;

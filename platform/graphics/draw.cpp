@@ -299,7 +299,7 @@ void putpixel(int x, int y, int colour) {
         return;
     const Library& lib = Lib();
     PlotPixel(CurrentClip(), x + lib.view.left, y + lib.view.top, colour, COPY_PUT);
-    machine::VideoChanged();
+    machine::VideoRowsChanged(lib.active_page, y + lib.view.top, y + lib.view.top);
 }
 
 unsigned getpixel(int x, int y) {
@@ -324,7 +324,11 @@ void line(int x1, int y1, int x2, int y2) {
     } else {
         StrokeLine(clip, x1 + ox, y1 + oy, x2 + ox, y2 + oy, nullptr);
     }
-    machine::VideoChanged();
+    // A thick line spreads one row beyond its ends.
+    int64_t top = std::min<int64_t>(y1, y2) + oy - 1, bottom = std::max<int64_t>(y1, y2) + oy + 1;
+    machine::VideoRowsChanged(lib.active_page,
+                              static_cast<int>(std::clamp<int64_t>(top, -1, 1 << 20)),
+                              static_cast<int>(std::clamp<int64_t>(bottom, -1, 1 << 20)));
 }
 
 void lineto(int x, int y) {
@@ -380,7 +384,7 @@ void bar(int left, int top, int right, int bottom) {
         for (int y = y1; y <= y2; ++y)
             FillSpan(clip, y, x1, x2);
     }
-    machine::VideoChanged();
+    machine::VideoRowsChanged(lib.active_page, y1, y2);
 }
 
 } // namespace gfx

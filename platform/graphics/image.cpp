@@ -140,7 +140,7 @@ void putimage(int left, int top, const void* block, int operation) {
             std::memcpy(dst, src, static_cast<size_t>(n));
         }
     }
-    machine::VideoChanged();
+    machine::VideoRowsChanged(lib.active_page, y1, y2);
 }
 
 } // namespace gfx

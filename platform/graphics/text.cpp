@@ -169,7 +169,8 @@ void outtextxy(int x, int y, const char* text) {
             DrawBitmapChar(clip, ax, top, c, lib.size, lib.colour);
         ax += CharWidth(font, lib.size, c);
     }
-    machine::VideoChanged();
+    // Stroked characters may reach a cell's height above and below it.
+    machine::VideoRowsChanged(lib.active_page, top - height, top + 2 * height);
 }
 
 void outtext(const char* text) {

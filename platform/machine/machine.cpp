@@ -44,7 +44,25 @@ Video& VideoMemory() {
 }
 
 void VideoChanged() {
+    Video& v = VideoMemory();
+    for (auto& page : v.dirty_rows)
+        for (uint32_t& word : page)
+            __atomic_store_n(&word, 0xFFFFFFFFu, __ATOMIC_RELEASE);
     ResetIdle(); // a program that draws is busy
+    DisplayChanged();
+}
+
+void VideoRowsChanged(int page, int top, int bottom) {
+    Video& v = VideoMemory();
+    top = std::max(top, 0);
+    bottom = std::min(bottom, kVideoHeight - 1);
+    if (page < 0 || page >= kVideoPages) {
+        VideoChanged();
+        return;
+    }
+    for (int y = top; y <= bottom; ++y)
+        __atomic_fetch_or(&v.dirty_rows[page][y / 32], 1u << (y % 32), __ATOMIC_RELEASE);
+    ResetIdle();
     DisplayChanged();
 }
 

@@ -34,8 +34,12 @@ void StartInProcess(const Options& options = {});
 // ---- Display ----------------------------------------------------------------
 Video& VideoMemory();
 // The graphics library calls this after it changed pixels, mode or palette, so
-// that the host repaints; cheap enough to call once per drawing call.
+// that the host repaints; cheap enough to call once per drawing call. It
+// marks every row of every page as drawn.
 void VideoChanged();
+// The same after a drawing call that wrote only rows top to bottom of a page
+// (clipped to the screen), so that the host looks at just those.
+void VideoRowsChanged(int page, int top, int bottom);
 Adapter DetectedAdapter();
 
 // ---- Mouse driver (interrupt 33h) ---------------------------------------------

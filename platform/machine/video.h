@@ -13,6 +13,7 @@ inline constexpr int kVideoHeight = 480;
 inline constexpr int kVideoPages = 2;
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
+inline constexpr int kDirtyWords = (kVideoHeight + 31) / 32;
 
 enum class Adapter : uint8_t { None, Ega, Vga };
 
@@ -41,6 +42,10 @@ struct Video {
     Rgb6 dac[256] = {};       // DAC entries, 0 to 63 per level
     uint32_t generation = 0;  // bumped by every change the display must show
     uint8_t pixels[kVideoPages][kVideoWidth * kVideoHeight] = {};
+    // The rows of each page drawn since the host last looked, bit y % 32 of
+    // word y / 32: marked after the pixels were written, taken by the host
+    // before it compares them, so no change is ever missed.
+    uint32_t dirty_rows[kVideoPages][kDirtyWords] = {};
 
     // The 80 x 25 text console.
     TextCell text[kTextRows][kTextColumns] = {};
