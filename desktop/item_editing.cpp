@@ -90,16 +90,17 @@ void Nested(toolkit::Window* window, Child child) {
     toolkit::WindowPaintActive(window);
 }
 
-// The icon preview at a control's corner, and the icon file it shows.
+// The icon preview at a control's corner, and the icon file it shows. The
+// corner is taken afresh for each new picture: the window may have been
+// dragged since (its pixels move with it, the icon record does not).
 struct Preview {
     std::string icon_file;
-    int x = 0, y = 0;
+    int control = -1;
     std::unique_ptr<DesktopIcon> icon;
 
-    void Show(int control) {
-        x = ControlList[control]->x1;
-        y = ControlList[control]->y1;
-        icon = IconCreate(icon_file, "", x, y);
+    void Show(int at_control) {
+        control = at_control;
+        icon = IconCreate(icon_file, "", ControlList[control]->x1, ControlList[control]->y1);
     }
     // Select Icon: a file of the current directory replaces the preview.
     void Choose(toolkit::Window* window) {
@@ -110,7 +111,7 @@ struct Preview {
             return;
         icon_file = name.substr(0, kFileNameLimit);
         IconFree(icon);
-        icon = IconCreate(icon_file, "", x, y);
+        Show(control);
     }
 };
 
@@ -202,7 +203,7 @@ std::string LabelOf(const GroupEntry& e) {
 struct ProgramDraft {
     std::string title, command, file;
     FieldText title_field, command_field, file_field;
-    Preview preview{"DEFAULT.ICN", 0, 0, {}};
+    Preview preview{"DEFAULT.ICN", -1, {}};
 };
 
 // Runs i-new.win until OK or Cancel; true for OK, with the draft's texts
@@ -251,7 +252,7 @@ bool RunProgramWindow(ProgramDraft& draft, bool is_new) {
 struct GroupDraft {
     std::string title, file;
     FieldText title_field, file_field;
-    Preview preview{"GROUP.ICN", 0, 0, {}};
+    Preview preview{"GROUP.ICN", -1, {}};
 };
 
 bool RunGroupWindow(GroupDraft& draft, bool is_new) {

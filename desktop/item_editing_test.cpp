@@ -19,12 +19,11 @@ namespace desktop {
 namespace {
 
 // Where the dialogs' controls lie on the 480-line screen (the window files).
-constexpr const char* kClickCommand = "click 300 202\n";                     // i-new.win field 5
-constexpr const char* kClickProgramFile = "click 70 250\n";                  // i-new.win field 7
-constexpr const char* kClickBrowse = "click 96 299\n";                       // i-new.win button 8
-constexpr const char* kClickGroupFile = "click 70 232\n";                    // i-newg.win field 6
-constexpr const char* kClickGroupButton = "click 320 261\n";                 // i-type.win button 1
-constexpr int kPreviewX = 548, kProgramPreviewY = 252, kGroupPreviewY = 238; // previews
+constexpr const char* kClickCommand = "click 300 202\n";     // i-new.win field 5
+constexpr const char* kClickProgramFile = "click 70 250\n";  // i-new.win field 7
+constexpr const char* kClickBrowse = "click 96 299\n";       // i-new.win button 8
+constexpr const char* kClickGroupFile = "click 70 232\n";    // i-newg.win field 6
+constexpr const char* kClickGroupButton = "click 320 261\n"; // i-type.win button 1
 
 // Script lines with a pause after each, so that every step reaches the
 // dialog it is meant for (the events of one moment are delivered together).
@@ -67,9 +66,11 @@ protected:
         Write("KVMAIN.GRP", "[PROGRAMS]\nCALC.PGM 40 60\n*\n\n[GROUPS]\n*\n\n*END*\n");
         toolkit::DialogStartHook = [this](toolkit::Window* w) {
             Shown s{w->title, {}, {}};
-            for (const char* icon : {"DEFAULT.ICN", "GROUP.ICN", "CALC.ICN"})
-                if (s.preview.empty() && (ShowsIcon(icon, kPreviewX, kProgramPreviewY) ||
-                                          ShowsIcon(icon, kPreviewX, kGroupPreviewY)))
+            int corner = PreviewControl(w->title);
+            for (const char* icon : {"DEFAULT.ICN", "GROUP.ICN", "CALC.ICN", "BACK.ICN"})
+                if (corner >= 0 && s.preview.empty() &&
+                    ShowsIcon(icon, toolkit::ControlList[corner]->x1,
+                              toolkit::ControlList[corner]->y1))
                     s.preview = icon;
             for (int i = 0; i < toolkit::ControlCount; ++i)
                 if (toolkit::ControlList[i]->type == toolkit::ControlType::TextField)
@@ -79,6 +80,14 @@ protected:
     }
     void TearDown() override { toolkit::DialogStartHook = nullptr; }
 
+    // The control whose corner is the preview's, by the dialog's title.
+    static int PreviewControl(std::string_view title) {
+        if (title == "New Program" || title == "Change Properties - PROGRAM")
+            return 10;
+        if (title == "New Group" || title == "Change Properties - GROUP")
+            return 7;
+        return -1;
+    }
     void Do(std::string_view lines) { Script(Paced(lines)); }
     void Load(const char* group_text) {
         Write("KVMAIN.GRP", group_text);
@@ -207,6 +216,18 @@ TEST_F(ItemEditing, CancelAndADeclinedOverwriteLeaveEverythingAsItWas) {
         EXPECT_FALSE(dos::exists("OTHER.PGM")) << c.what;
     }
     EXPECT_NE(Titles().find("WARNING!"), std::string::npos);
+}
+
+TEST_F(ItemEditing, ANewIconChosenAfterTheDialogWasDraggedShowsInsideIt) {
+    GroupLoad("KVMAIN.GRP");
+    std::vector<uint8_t> before = Screen();
+    // The title bar dragged to the top of the screen, then Select Icon there.
+    Do("move 300 140\npress\nmove 300 80\nmove 300 10\nrelease\nclick 96 151\nkey ENTER\n");
+    Do("key ESC\n");
+    GroupDialog(-1);
+    ASSERT_EQ(Titles(), "New Group|Select Icon|New Group|");
+    EXPECT_EQ(shown[2].preview, "BACK.ICN"); // the first icon file of the list
+    EXPECT_TRUE(Screen() == before) << "a preview left behind";
 }
 
 TEST_F(ItemEditing, ChangedProgramReturnsToItsLoadedPlaceAndARenameKeepsTheOldFile) {
