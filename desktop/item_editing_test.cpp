@@ -438,6 +438,21 @@ TEST_F(ItemEditing, BrowseJoinsDirectoryAndNameWithOneBackslash) {
     EXPECT_EQ(shown[2].fields[1], "C:\\UTILS\\tool.exe");
 }
 
+int batch_file_dialogs = 0;
+
+TEST_F(ItemEditing, TheBatchFileButtonRunsTheInstalledDialogAndTheProgramDialogGoesOn) {
+    BatchFileDialogInstall([] {
+        ++batch_file_dialogs;
+        toolkit::ControlCount = 0; // as a child window leaves the list
+    });
+    Do("click 368 299\nkey ESC\n");
+    ProgramDialog(-1);
+    BatchFileDialogInstall(nullptr);
+    EXPECT_EQ(batch_file_dialogs, 1);
+    EXPECT_EQ(Titles(), "New Program|New Program|"); // Esc still found its button
+    EXPECT_EQ(machine::kbhit(), 0);
+}
+
 TEST_F(ItemEditing, TheMenuRunsTheEditingCommandsOnlyForASelectedEntry) {
     GroupLoad("KVMAIN.GRP");
     CommandAt(0, 2)();
