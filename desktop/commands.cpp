@@ -1,6 +1,7 @@
 #include "desktop/commands.h"
 
 #include "desktop/desktop.h"
+#include "desktop/item_editing.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/window.h"
 
@@ -12,6 +13,18 @@ void OpenSelected() {
     int selected = Desk().group.SelectedEntry;
     if (selected >= 0)
         GroupOpenEntry(selected);
+}
+
+void DeleteSelected() {
+    int selected = Desk().group.SelectedEntry;
+    if (selected >= 0)
+        DeleteEntry(selected);
+}
+
+void ChangeSelected() {
+    int selected = Desk().group.SelectedEntry;
+    if (selected >= 0)
+        ChangeProperties(selected);
 }
 
 void ChangeTitle() {
@@ -53,9 +66,9 @@ void TwentyFourHourClock() {
 // or the commands of the dialogs that CommandInstall adds.
 CommandFn table[kCommandMenus][kCommandItems] = {
     // 0: New, Open, Delete, -, Run, -, Exit
-    {nullptr, OpenSelected, nullptr, nullptr, nullptr, nullptr, ExitDesktop},
+    {NewItemDialog, OpenSelected, DeleteSelected, nullptr, nullptr, nullptr, ExitDesktop},
     // 1: Properties, Title, -, the colour dialogs, -, Set Time, Set Date
-    {nullptr, ChangeTitle},
+    {ChangeSelected, ChangeTitle},
     // 2: the two drop modes, -, Save Changes, Icon Snap, -, Screen Saver, -,
     //    the two clock modes, -, Mouse Speed, Colour Scheme
     {DropOnHover, DropOnPress, nullptr, ToggleSaveChanges, nullptr, nullptr, nullptr, nullptr,
