@@ -23,9 +23,10 @@ struct IconEditorTest : toolkit::testing::ToolkitTest {
     using Step = std::function<std::string()>;
     static inline const std::string kFinish;
     std::deque<Step> steps;
-    std::vector<std::string> titles; // of every dialog, as its loop started
-    toolkit::Control grid, image;    // where the editor's are
-    int unplanned = 0;               // dialog starts after the steps ran out
+    std::vector<std::string> titles;   // of every dialog, as its loop started
+    toolkit::Control grid, image;      // where the editor's are
+    toolkit::Window* window = nullptr; // of the dialog that started last
+    int unplanned = 0;                 // dialog starts after the steps ran out
 
     void SetUp() override { StartEditor(machine::Adapter::Vga); }
     void StartEditor(machine::Adapter adapter) {
@@ -44,6 +45,7 @@ struct IconEditorTest : toolkit::testing::ToolkitTest {
     bool InEditor() const { return !titles.empty() && titles.back().starts_with("Icon Editor"); }
     void Started(toolkit::Window* w) {
         titles.push_back(w->title);
+        window = w;
         if (InEditor()) {
             grid = *toolkit::ControlList[kGridControl];
             image = *toolkit::ControlList[kImageControl];
