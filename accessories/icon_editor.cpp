@@ -71,7 +71,7 @@ toolkit::Window* OpenEditorWindow() {
         window = nullptr;
     }
     if (!window)
-        toolkit::MessageBox({"ERROR", "", "The icon editor's window", "ICON2.WIN is missing."});
+        toolkit::MessageBox({"ERROR", "", "The icon editor's window", "ICON2.WIN cannot be read."});
     return window;
 }
 

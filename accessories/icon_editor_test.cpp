@@ -53,6 +53,25 @@ TEST_F(IconEditorTest, OpensWhiteInPlainFramesWithItsColoursWhateverTheScheme) {
     }});
 }
 
+// A window file without all the editor's controls would make it address
+// controls that are not there.
+TEST_F(IconEditorTest, AMissingOrShortWindowFileIsReportedAndNothingElseOpens) {
+    std::string one_button = toolkit::testing::WinBytes(
+        100, 100, 300, 300, {{toolkit::ControlType::PushButton, 120, 120, 200, 140, "Close"}});
+    for (const std::string& bytes : {std::string(), one_button}) {
+        titles.clear();
+        WriteFile("ICON2.WIN", bytes);
+        if (bytes.empty())
+            dos::unlink("ICON2.WIN");
+        Run({[this] {
+            EXPECT_EQ(titles.back(), "ERROR");
+            return kFinish;
+        }});
+        EXPECT_EQ(titles.size(), 1u);
+        EXPECT_EQ(toolkit::ControlCount, 0);
+    }
+}
+
 TEST_F(IconEditorTest, LineFromTheFirstCellToTheLastSetsTheDiagonal) {
     Run({ToolStep(1), [this] { return Drag(0, 0, 31, 31); },
          [this] {
