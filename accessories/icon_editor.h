@@ -124,6 +124,9 @@ void ShowName(IconEditorState& editor);
 // 1 when nothing was drawn since the last New, Open or Save, or the user
 // agreed to discard it.
 int AskDiscard(IconEditorState& editor, const char* title, const char* question);
+// 1 with the file's bytes when it is an icon: exactly one 32 x 32 image
+// block (518 bytes, width and height words 31); 0 otherwise.
+int IconFileRead(const std::string& name, std::vector<uint8_t>& block);
 void IconFileNew(IconEditorState& editor);
 void IconFileOpen(IconEditorState& editor);
 void IconFileSave(IconEditorState& editor);

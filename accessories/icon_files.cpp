@@ -15,23 +15,6 @@ namespace {
 
 constexpr size_t kIconFileBytes = 518; // the image block of a 32 x 32 area
 
-// The file's bytes when it is an icon: exactly one 32 x 32 image block. A
-// shorter file would leave part of the picture undefined, and a block of
-// another size would make the library read past the buffer.
-bool ReadIconFile(const std::string& name, std::vector<uint8_t>& block) {
-    dos::File* file = dos::fopen(name, "rb");
-    if (!file)
-        return false;
-    bool ok = dos::filelength(file) == static_cast<long>(kIconFileBytes);
-    if (ok) {
-        block.resize(kIconFileBytes);
-        ok = dos::fread(block.data(), 1, block.size(), file) == block.size();
-    }
-    dos::fclose(file);
-    return ok && gfx::Get16(block.data()) == kIconSide - 1 &&
-           gfx::Get16(block.data() + 2) == kIconSide - 1;
-}
-
 // Writes beside the old file and renames over it, so a write that fails
 // leaves the old icon whole.
 bool WriteIconFile(const std::string& name) {
@@ -73,6 +56,24 @@ int AskDiscard(IconEditorState& editor, const char* title, const char* question)
     });
 }
 
+// A shorter file would leave part of the picture undefined, and a block of
+// another size would make the library read past the buffer.
+int IconFileRead(const std::string& name, std::vector<uint8_t>& block) {
+    dos::File* file = dos::fopen(name, "rb");
+    if (!file)
+        return 0;
+    bool ok = dos::filelength(file) == static_cast<long>(kIconFileBytes);
+    if (ok) {
+        block.resize(kIconFileBytes);
+        ok = dos::fread(block.data(), 1, block.size(), file) == block.size();
+    }
+    dos::fclose(file);
+    return ok && gfx::Get16(block.data()) == kIconSide - 1 &&
+                   gfx::Get16(block.data() + 2) == kIconSide - 1
+               ? 1
+               : 0;
+}
+
 void IconFileNew(IconEditorState& editor) {
     if (AskDiscard(editor, "NEW", "OK to clear contents?") != 1)
         return;
@@ -92,7 +93,7 @@ void IconFileOpen(IconEditorState& editor) {
                [&chosen] { return toolkit::FileOpenDialog("Open Icon", "*.icn", chosen); }) != 1)
         return;
     std::vector<uint8_t> block;
-    if (!ReadIconFile(chosen, block)) {
+    if (IconFileRead(chosen, block) != 1) {
         Report(editor, {"ERROR", "", "Not an icon file:", chosen});
         return;
     }
