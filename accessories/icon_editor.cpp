@@ -1,9 +1,203 @@
+// The icon editor: one modal window (icon2.win) with the picture at actual
+// size, the magnified grid it is drawn on, sixteen colours, eight tools, Undo
+// and the file commands.
+
+#include "accessories/icon_editor.h"
+
 #include "accessories/accessories.h"
+#include "desktop/commands.h"
+#include "platform/graphics/graphics.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialog.h"
+#include "toolkit/message_box.h"
+#include "toolkit/scheme.h"
+#include "toolkit/screen.h"
+#include "toolkit/standard_dialogs.h"
 
 namespace accessories {
 
-// FIXME: the dialogs of this family are not built yet; their menu positions
-// run nothing until then.
-void IconEditorInstall() {}
+namespace {
+
+void FillInterior(const toolkit::Control& c, int colour) {
+    toolkit::PointerHidden hidden = toolkit::HidePointer();
+    gfx::setfillstyle(gfx::SOLID_FILL, colour);
+    gfx::bar(c.x1 + 1, c.y1 + 1, c.x2 - 1, c.y2 - 1);
+}
+
+// The parts of the window that the file cannot say: the colours of the
+// buttons, the current colour, the crossed box and the chosen tool.
+void PaintFurniture(const IconEditorState& editor) {
+    for (int i = 0; i < static_cast<int>(kButtonColours.size()); ++i)
+        FillInterior(*toolkit::ControlList[kFirstColourButton + i], kButtonColours[i]);
+    FillInterior(*toolkit::ControlList[kColourBox], editor.colour);
+    {
+        const toolkit::Control& box = *toolkit::ControlList[kCrossedBox];
+        toolkit::PointerHidden hidden = toolkit::HidePointer();
+        gfx::setcolor(toolkit::ColourScheme.WindowText);
+        gfx::line(box.x1, box.y1, box.x2, box.y2);
+        gfx::line(box.x1, box.y2, box.x2, box.y1);
+    }
+    toolkit::Control& tool = *toolkit::ControlList[ToolControl(IconTool)];
+    tool.value = 1;
+    toolkit::IconDraw(tool, 1);
+}
+
+// Whether the window file holds what the editor addresses: without this a
+// short or altered icon2.win would make it reach past the control list.
+bool WindowFits() {
+    if (toolkit::ControlCount < kIconControls)
+        return false;
+    for (int index : {kImageControl, kGridControl})
+        if (toolkit::ControlList[index]->type != toolkit::ControlType::ListBox)
+            return false;
+    for (int tool = 0; tool < kToolCount; ++tool)
+        if (toolkit::ControlList[ToolControl(tool)]->type != toolkit::ControlType::Icon)
+            return false;
+    return true;
+}
+
+// ThreeD 0 and ListBack 15 only while the window opens: the image and the
+// grid start white inside plain frames whatever the scheme.
+toolkit::Window* OpenEditorWindow() {
+    toolkit::ColourSchemeRecord& scheme = toolkit::ColourScheme;
+    int16_t three_d = scheme.ThreeD, list_back = scheme.ListBack;
+    scheme.ThreeD = 0;
+    scheme.ListBack = 15;
+    toolkit::Window* window = toolkit::WindowOpen("icon2.win", "Icon Editor - Untitled");
+    scheme.ThreeD = three_d;
+    scheme.ListBack = list_back;
+    if (window && !WindowFits()) {
+        toolkit::WindowClose(window);
+        window = nullptr;
+    }
+    if (!window)
+        toolkit::MessageBox({"ERROR", "", "The icon editor's window", "ICON2.WIN cannot be read."});
+    return window;
+}
+
+// What a result of the dialog loop does; false ends the editor.
+using Action = bool (*)(IconEditorState& editor, int index);
+
+bool Close(IconEditorState& editor, int) {
+    return AskDiscard(editor, "CLOSE", "OK to discard changes?") != 1;
+}
+
+bool New(IconEditorState& editor, int) {
+    IconFileNew(editor);
+    return true;
+}
+
+bool Open(IconEditorState& editor, int) {
+    IconFileOpen(editor);
+    return true;
+}
+
+bool Save(IconEditorState& editor, int) {
+    IconFileSave(editor);
+    return true;
+}
+
+bool SaveAs(IconEditorState& editor, int) {
+    IconFileSaveAs(editor);
+    return true;
+}
+
+bool ChooseColour(IconEditorState& editor, int index) {
+    int colour = kButtonColours[static_cast<size_t>(index - kFirstColourButton)];
+    if (colour != editor.colour) {
+        editor.colour = colour;
+        FillInterior(*toolkit::ControlList[kColourBox], colour);
+    }
+    toolkit::MousePoll(1);
+    return true;
+}
+
+// One press on the grid: the pencil paints a cell at every step the pointer
+// moves (cells between two steps stay as they were); the other tools hold
+// the mouse themselves until they are done, so they run once.
+bool Draw(IconEditorState& editor, int) {
+    const toolkit::Control& image = EditorImage();
+    const toolkit::Control& grid = EditorGrid();
+    gfx::setfillstyle(gfx::SOLID_FILL, editor.colour);
+    CaptureImage(image, editor.undo_copy);
+    int last_x = -1, last_y = -1;
+    while (toolkit::MousePoll(0) != 0) {
+        if ((toolkit::MouseX == last_x && toolkit::MouseY == last_y) || !toolkit::ControlHit(grid))
+            continue;
+        last_x = toolkit::MouseX;
+        last_y = toolkit::MouseY;
+        Cell cell = CellAt(grid, last_x, last_y);
+        if (cell.column > kIconSide || cell.row > kIconSide)
+            continue;
+        DrawWithTool(IconTool, cell.column, cell.row, image, grid, editor.colour);
+        editor.modified = true;
+    }
+    return true;
+}
+
+// Swaps the picture with the one before the last drawing press, so a second
+// Undo brings the drawing back.
+bool Undo(IconEditorState& editor, int) {
+    if (!editor.modified)
+        return true;
+    CaptureImage(EditorImage(), editor.swap_copy);
+    PutImage(EditorImage(), editor.undo_copy);
+    editor.undo_copy.swap(editor.swap_copy);
+    RepaintMagnified(EditorGrid(), EditorImage());
+    ScreenViewport();
+    return true;
+}
+
+bool ChooseTool(IconEditorState&, int index) {
+    IconTool = ToolOfControl(index);
+    return true;
+}
+
+bool Nothing(IconEditorState&, int) {
+    return true;
+}
+
+constexpr Action kActions[kIconControls] = {
+    Close,        New,          Open,         Save,         SaveAs,       ChooseColour,
+    ChooseColour, ChooseColour, ChooseColour, ChooseColour, ChooseColour, ChooseColour,
+    ChooseColour, ChooseColour, ChooseColour, ChooseColour, ChooseColour, ChooseColour,
+    ChooseColour, ChooseColour, ChooseColour, Nothing,      Draw,         Undo,
+    ChooseTool,   ChooseTool,   ChooseTool,   ChooseTool,   ChooseTool,   ChooseTool,
+    Nothing,      Nothing,      ChooseTool,   ChooseTool,
+};
+
+} // namespace
+
+const toolkit::Control& EditorImage() {
+    return *toolkit::ControlList[kImageControl];
+}
+
+const toolkit::Control& EditorGrid() {
+    return *toolkit::ControlList[kGridControl];
+}
+
+void IconEditor() {
+    IconEditorState editor;
+    editor.window = OpenEditorWindow();
+    if (!editor.window)
+        return;
+    PaintFurniture(editor);
+    for (;;) {
+        int result = toolkit::DialogRun(editor.window);
+        if (result < 0 || result >= kIconControls)
+            continue;
+        if (!kActions[result](editor, result))
+            break;
+    }
+    toolkit::WindowClose(editor.window);
+}
+
+void IconEditorReset() {
+    IconTool = 0;
+}
+
+void IconEditorInstall() {
+    desktop::CommandInstall(3, 0, IconEditor);
+}
 
 } // namespace accessories
