@@ -48,6 +48,7 @@ void ThumbTo(int scroll, int max_scroll) {
         max_scroll == 0
             ? 0
             : static_cast<int>(static_cast<long>(scroll) * toolkit::ScrollTravel(bar) / max_scroll);
+    bar.value = offset; // the drawing does not keep it, and the next drag starts from it
     toolkit::VScrollDraw(bar, offset);
 }
 
@@ -147,7 +148,7 @@ void ScrollBarMoved(Viewer& viewer) {
     int max_scroll = MaxScroll(viewer);
     Control& bar = At(kScrollBar);
     if (max_scroll == 0) {
-        toolkit::VScrollDraw(bar, 0);
+        ThumbTo(0, 0);
         return;
     }
     int travel = toolkit::ScrollTravel(bar);
