@@ -309,5 +309,46 @@ TEST_F(HelpTest, MarkupPicturesAtTheTopAndOneStepDown) {
     toolkit::WindowClose(window);
 }
 
+// The small font as the help file, the About box and the clock's numerals
+// use it, plain and thickened (drawn again one pixel to the right), magnified
+// four times for people to look at: gallery/litt-sizes-2-4.png and
+// litt-sizes-5-6.png.
+void SmallFontSheet(int first_size, int last_size, const std::string& name) {
+    gfx::setfillstyle(gfx::SOLID_FILL, 15);
+    gfx::bar(0, 0, 639, 479);
+    gfx::setcolor(0);
+    gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
+    const char* lines[] = {"0123456789 12:38:39 3 8 9 6 5 0", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                           "abcdefghijklmnopqrstuvwxyz", ".,;:!?'\"()-+/<>=_*&$#"};
+    int y = 0;
+    for (int size = first_size; size <= last_size; ++size)
+        for (int thick = 0; thick <= 1; ++thick)
+            for (const char* line : lines) {
+                gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, size);
+                y += gfx::textheight("X") + 4;
+                gfx::outtextxy(2, y, line);
+                if (thick == 1)
+                    gfx::outtextxy(3, y, line);
+            }
+    gfx::IndexedPicture screen = gfx::PictureOfVideo(machine::VideoMemory());
+    constexpr int kZoom = 4;
+    int width = last_size * 45, height = y + 4;
+    gfx::IndexedPicture sheet{width * kZoom, height * kZoom, {}, screen.palette};
+    sheet.pixels.resize(static_cast<size_t>(sheet.width * sheet.height));
+    for (int row = 0; row < sheet.height; ++row)
+        for (int column = 0; column < sheet.width; ++column)
+            sheet.pixels[static_cast<size_t>(row * sheet.width + column)] =
+                screen.pixels[static_cast<size_t>(row / kZoom * screen.width + column / kZoom)];
+    const char* build = std::getenv("KARVEL_BUILD_DIR");
+    std::filesystem::path gallery = std::filesystem::path(build ? build : ".") / "gallery";
+    std::filesystem::create_directories(gallery);
+    EXPECT_TRUE(gfx::WritePng((gallery / name).string(), sheet));
+}
+
+TEST_F(HelpTest, SmallFontSheets) {
+    SmallFontSheet(2, 4, "litt-sizes-2-4.png");
+    SmallFontSheet(5, 6, "litt-sizes-5-6.png");
+}
+
 } // namespace
 } // namespace accessories
