@@ -296,16 +296,21 @@ TEST_F(HelpTest, MarkupPicturesAtTheTopAndOneStepDown) {
     EXPECT_TRUE(step.ok) << step.message;
     HelpDrawPage(area, 45, 1);
     std::vector<uint8_t> fresh = Screen();
-    int differing = 0, first_row = -1, last_row = -1;
+    // Left behind: ink of the earlier offset where a fresh page is blank;
+    // erased: ink of a fresh page that the bands of later lines cleared.
+    int left_behind = 0, erased = 0, first_row = -1, last_row = -1;
+    const int blank = toolkit::ColourScheme.ListBack;
     for (size_t i = 0; i < fresh.size(); ++i)
         if (fresh[i] != stepped[i]) {
             int row = static_cast<int>(i / machine::kVideoWidth);
             first_row = first_row < 0 ? row : first_row;
             last_row = row;
-            ++differing;
+            ++(stepped[i] == blank ? erased : left_behind);
         }
-    std::cout << "band clearing leaves " << differing << " pixels unlike a fresh draw, rows "
-              << first_row << " to " << last_row << "\n";
+    std::cout << "one step without clearing, against a fresh draw: " << left_behind
+              << " pixels left behind, " << erased << " erased, rows " << first_row << " to "
+              << last_row << "\n";
+    EXPECT_EQ(left_behind, 0);
     toolkit::WindowClose(window);
 }
 
