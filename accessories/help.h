@@ -55,6 +55,7 @@ struct HelpLine {
     int height = 0;        // the largest textheight("X") + 4 of its fonts
     int font = 0;          // the font of its tallest font command; 0 without one
     bool has_font = false; // whether it holds a font command
+    int right = 0;         // the x where its shown text ends, as laid out
 };
 
 // The current topic of the help viewer.

@@ -71,7 +71,7 @@ void LayOut(HelpTopic& topic) {
         HelpMeasureLine(line, pen);
         y += line.height;
         total += line.height;
-        HelpWalkLine(line.text, pen, y, line.font, false, &topic.links);
+        line.right = HelpWalkLine(line.text, pen, y, line.font, false, &topic.links);
     }
     topic.document_height = total + kBelowLastLine;
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);

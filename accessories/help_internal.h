@@ -52,8 +52,8 @@ void HelpMeasureLine(HelpLine& line, const HelpPen& pen);
 // says. With draw it draws the characters, underlines and bullets; with
 // links it records the zones of the links it passes. font is the line's
 // tallest font on entry and follows the font commands (the underline offset
-// comes from it).
-void HelpWalkLine(std::string_view line, HelpPen& pen, int y, int font, bool draw,
-                  std::vector<HelpLink>* links);
+// comes from it). Returns the x where the line ends.
+int HelpWalkLine(std::string_view line, HelpPen& pen, int y, int font, bool draw,
+                 std::vector<HelpLink>* links);
 
 } // namespace accessories

@@ -189,8 +189,8 @@ void HelpMeasureLine(HelpLine& line, const HelpPen& in_effect) {
     }
 }
 
-void HelpWalkLine(std::string_view line, HelpPen& pen, int y, int font, bool draw,
-                  std::vector<HelpLink>* links) {
+int HelpWalkLine(std::string_view line, HelpPen& pen, int y, int font, bool draw,
+                 std::vector<HelpLink>* links) {
     HelpSelectFont(pen);
     int x = kMarginX;
     for (size_t at = 0; at < line.size();) {
@@ -218,6 +218,7 @@ void HelpWalkLine(std::string_view line, HelpPen& pen, int y, int font, bool dra
             break;
         }
     }
+    return x;
 }
 
 void HelpDrawPage(const toolkit::Control& area, int scroll, int clear) {

@@ -253,16 +253,14 @@ TEST_F(HelpTest, PrintAskedFromTheWindowAndAbortDropsTheRest) {
 
 TEST_F(HelpTest, TheHelpMenuOpensTheTopicsOfTheShippedFile) {
     HelpViewerInstall();
-    // Pictures of the viewer on two topics, for people to look at.
+    // Pictures of the viewer on each topic of the menu, for people to look at.
     const char* build = std::getenv("KARVEL_BUILD_DIR");
     std::filesystem::path gallery = std::filesystem::path(build ? build : ".") / "gallery";
     std::filesystem::create_directories(gallery);
     toolkit::DialogStartHook = [&, hook = toolkit::DialogStartHook](toolkit::Window* w) {
-        if (HelpCurrent.current <= 1) {
-            EXPECT_TRUE(gfx::WriteVideoPng(
-                (gallery / ("help-topic" + std::to_string(HelpCurrent.current) + ".png")).string(),
-                machine::VideoMemory()));
-        }
+        EXPECT_TRUE(gfx::WriteVideoPng(
+            (gallery / ("help-topic" + std::to_string(HelpCurrent.current) + ".png")).string(),
+            machine::VideoMemory()));
         hook(w);
     };
     const int items[] = {0, 1, 3, 4, 5};
@@ -275,6 +273,20 @@ TEST_F(HelpTest, TheHelpMenuOpensTheTopicsOfTheShippedFile) {
         EXPECT_EQ(topics_seen, std::vector<int>{topics[i]});
         EXPECT_GT(HelpCurrent.document_height, 100) << topics[i];
     }
+    // Every topic of the file fits the text area's width.
+    toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help");
+    ASSERT_NE(window, nullptr);
+    const toolkit::Control& area = *ControlList[3];
+    int found = 0;
+    for (int topic = 0; topic < 100; ++topic) {
+        if (HelpLoadTopic("HELP1.DOC", topic) == 0)
+            continue;
+        ++found;
+        for (const HelpLine& line : HelpCurrent.lines)
+            EXPECT_LE(line.right, area.x2 - area.x1 - 4) << "topic " << topic << ": " << line.text;
+    }
+    EXPECT_GE(found, 15);
+    toolkit::WindowClose(window);
 }
 
 // The page with every kind of markup from the top and one button step down,
