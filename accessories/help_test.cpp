@@ -198,6 +198,25 @@ TEST_F(HelpTest, AShortTopicDoesNotScrollAndItsThumbSnapsBack) {
     EXPECT_EQ(HelpCurrent.scroll, 0);
 }
 
+TEST_F(HelpTest, AClickOnAScrollButtonMovesOneStepAndTheThumbFollows) {
+    std::vector<int> scrolls, thumbs, expected_thumbs;
+    steps = {[] { return Click(kScrollDown); }, [] { return Click(kScrollDown); },
+             [] { return Click(4); }, [] { return "key ESC\n"; }};
+    toolkit::DialogStartHook = [&, hook = toolkit::DialogStartHook](toolkit::Window* w) {
+        const toolkit::Control& area = *ControlList[3];
+        int max_scroll = HelpCurrent.document_height - (area.y2 - area.y1);
+        scrolls.push_back(HelpCurrent.scroll);
+        thumbs.push_back(ControlList[6]->value);
+        expected_thumbs.push_back(HelpCurrent.scroll * toolkit::ScrollTravel(*ControlList[6]) /
+                                  max_scroll);
+        hook(w);
+    };
+    HelpViewer("MARKUP.DOC", 5);
+    EXPECT_EQ(scrolls, (std::vector<int>{0, 45, 90, 45}));
+    EXPECT_EQ(thumbs, expected_thumbs);
+    EXPECT_GT(thumbs[1], 0);
+}
+
 TEST_F(HelpTest, APressOnALinkReleasedElsewhereFollowsNothing) {
     steps = {
         [] { return "move " + AtLink(0) + "\npress\nwait 50\nmove 300 380\nwait 50\nrelease\n"; }};

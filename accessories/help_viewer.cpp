@@ -6,6 +6,7 @@
 #include "desktop/commands.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
@@ -24,6 +25,10 @@ constexpr int kHelpControls = 8;
 enum : int { kProgress, kAbort };
 
 constexpr int kScrollStep = 45;
+// Pause after each step of a held scroll button. A page draws in well under
+// a millisecond here, so without it a click would run through the whole
+// topic; with it a click moves one step and holding goes on at a reading pace.
+constexpr unsigned kScrollPaceMs = 60;
 constexpr const char* kHelpFile = "help1.doc";
 
 Control& At(int index) {
@@ -122,7 +127,7 @@ bool TextClick(Viewer& viewer) {
     return true;
 }
 
-// A scroll button held: one step of 45 pixels per pass while the pointer is
+// A scroll button held: one step of 45 pixels at a time while the pointer is
 // on it, drawn without clearing the area first.
 void ScrollButton(Viewer& viewer, int index) {
     int max_scroll = MaxScroll(viewer);
@@ -138,6 +143,7 @@ void ScrollButton(Viewer& viewer, int index) {
                 HelpDrawPage(At(kText), HelpCurrent.scroll, 0);
                 viewer.drawn = HelpCurrent.scroll;
                 ThumbTo(HelpCurrent.scroll, max_scroll);
+                machine::delay(kScrollPaceMs);
             }
         }
         toolkit::ButtonDraw(button, 0);
