@@ -16,7 +16,7 @@ struct HelpPen {
     int font = 0;
     int size = 1;
     int colour = 0;
-    int bold = 0; // extra pixels: a bold character is drawn twice, one pixel apart
+    int bold = 0; // not 0: each character is drawn twice, one pixel apart
     bool underline = false;
     bool shown = true;
     // Where the layout is in "%n%text%hidden%": 0 shown text, 1 the target,

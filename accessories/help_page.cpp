@@ -115,7 +115,7 @@ int Character(char c, const HelpPen& pen, int x, int y, int font, bool draw) {
         if (pen.bold != 0)
             gfx::outtextxy(x + 1, y, text);
     }
-    return x + pen.bold + TextWidth(text);
+    return x + (pen.bold != 0 ? 1 : 0) + TextWidth(text);
 }
 
 } // namespace
