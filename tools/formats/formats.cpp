@@ -1,6 +1,7 @@
 #include "tools/formats/formats.h"
 
 #include "tools/formats/group_files.h"
+#include "tools/formats/help_file.h"
 #include "tools/formats/image_files.h"
 #include "tools/formats/menu_file.h"
 #include "tools/formats/palette_file.h"
@@ -70,6 +71,7 @@ constexpr Format kFormats[] = {
     {"clock-settings", "clock saver settings (DRIFTER.INI)", CompileClock, DecompileClock},
     {"group", "group file (.GRP)", CompileGroup, DecompileGroup},
     {"item", "program item file (.PGM)", CompileItem, DecompileItem},
+    {"help", "help file, checked topics and links (HELP1.DOC)", CompileHelp, DecompileHelp},
     {"text", "text file with CR LF line ends (.DOC, .BAT, ...)", CompileText, DecompileText},
 };
 
