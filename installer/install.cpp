@@ -32,7 +32,7 @@ struct Run {
 int start_drive_of_run = 0;
 
 void ErrorBox(const std::string& line1, const std::string& line2) {
-    toolkit::MessageBox({"ERROR", "", line1, line2});
+    ShowMessage({"ERROR", "", line1, line2});
 }
 
 bool MakeCurrent(int drive) {
@@ -84,8 +84,8 @@ bool DirectoryFits(toolkit::Window* window) {
         return true;
     toolkit::WindowPaintInactive(window);
     toolkit::SavedControls saved = toolkit::ControlsSave();
-    toolkit::MessageBox({"Install", "", "This directory name is too long:",
-                         "at most " + std::to_string(DirectoryLimit()) + " characters fit."});
+    ShowMessage({"ERROR", "", "This directory name is too long:",
+                 "at most " + std::to_string(DirectoryLimit()) + " characters fit."});
     toolkit::ControlsRestore(saved);
     toolkit::WindowPaintActive(window);
     return false;
@@ -183,8 +183,7 @@ bool PrepareTarget(Run& run, toolkit::Window* window) {
     if (!entered) {
         MakeCurrent(run.start_drive);
         toolkit::WindowClose(window);
-        toolkit::MessageBox(
-            {"ERROR", "", "Unable to create directory.", "Installation terminated."});
+        ShowMessage({"ERROR", "", "Unable to create directory.", "Installation terminated."});
         return false;
     }
     MakeCurrent(run.start_drive);
@@ -241,7 +240,7 @@ bool WriteBatchFiles(const Run& run) {
     };
     for (const auto& [path, text] : files)
         if (!WriteBatchFile(path, text)) {
-            toolkit::MessageBox(
+            ShowMessage(
                 {"ERROR", path, "", "Unable to write this file.", "Installation not completed."});
             return false;
         }
@@ -254,23 +253,26 @@ void ClosingAdvice(const Run& run) {
     toolkit::ColourScheme.WindowTitleText = 15;
     toolkit::ColourScheme.WindowTitleBack = 1;
     if (run.not_copied == 0)
-        toolkit::MessageBox({"Karvel", "", "Installation completed."});
+        ShowMessage({"Karvel", "", "Installation completed."});
     else
-        toolkit::MessageBox({"Karvel", "", "Installation not complete:",
-                             std::to_string(run.not_copied) +
-                                 (run.not_copied == 1 ? " file" : " files") +
-                                 " could not be copied."});
+        ShowMessage({"Karvel", "", "Installation not complete:",
+                     std::to_string(run.not_copied) + (run.not_copied == 1 ? " file" : " files") +
+                         " could not be copied."});
     std::string path_line = PathLine(run.letter, run.directory);
-    toolkit::MessageBoxTall({"Karvel", "", "", "Add these lines to your AUTOEXEC.BAT:", "",
-                             path_line, KarvelLine(path_line)});
+    ShowMessage({"Karvel", "", "", "Add these lines to your AUTOEXEC.BAT:", "", path_line,
+                 KarvelLine(path_line)},
+                true);
 }
 
 // Copying, the batch files and the closing boxes, with the target known.
 void Install(Run& run) {
     toolkit::Window* window = OpenInstallingWindow();
-    if (!window || !PrepareTarget(run, window) || !CopyAll(run, window))
+    if (!window || !PrepareTarget(run, window))
         return;
+    bool copied = CopyAll(run, window);
     toolkit::WindowClose(window);
+    if (!copied)
+        return;
     if (!WriteBatchFiles(run))
         return;
     // The target drive keeps the target directory as its current directory.

@@ -24,7 +24,7 @@ long FileSize(std::string_view path) {
 // A box shown on top of the Installing window, whose controls must survive.
 void Attention(const std::vector<std::string>& strings) {
     toolkit::SavedControls saved = toolkit::ControlsSave();
-    toolkit::MessageBox(strings);
+    ShowMessage(strings);
     toolkit::ControlsRestore(saved);
 }
 
@@ -38,6 +38,17 @@ size_t LongestTableName() {
 
 } // namespace
 
+std::function<void(const std::vector<std::string>&)> MessageShownHook;
+
+void ShowMessage(const std::vector<std::string>& strings, bool tall) {
+    if (MessageShownHook)
+        MessageShownHook(strings);
+    if (tall)
+        toolkit::MessageBoxTall(strings);
+    else
+        toolkit::MessageBox(strings);
+}
+
 CopyOutcome InstallCopyFile(std::string_view source, std::string_view destination,
                             std::string_view log_name) {
     long source_size = FileSize(source);
@@ -47,10 +58,18 @@ CopyOutcome InstallCopyFile(std::string_view source, std::string_view destinatio
         return CopyOutcome::MissingSource;
     }
     if (FileSize(destination) >= 0) {
+        std::vector<std::string> question = {"Yes",
+                                             "Skip",
+                                             "Abort",
+                                             "VERIFY",
+                                             std::string(destination),
+                                             "",
+                                             "This file already exists!",
+                                             "Do you want to overwrite file?"};
+        if (MessageShownHook)
+            MessageShownHook({question.begin() + 3, question.end()});
         toolkit::SavedControls saved = toolkit::ControlsSave();
-        int answer = toolkit::AskYesNoCancel(
-            {"Yes", "Skip", "Abort", "VERIFY", std::string(destination), "",
-             "This file already exists!", "Do you want to overwrite file?"});
+        int answer = toolkit::AskYesNoCancel(question);
         toolkit::ControlsRestore(saved);
         if (answer == 0)
             return CopyOutcome::Skipped;

@@ -45,9 +45,23 @@ std::vector<uint8_t> ReadBlock(dos::File* file, size_t size) {
     return block;
 }
 
+// Whether a block holds the pixels its own header promises; a malformed file
+// draws nothing rather than letting the library read past the block.
+bool BlockFits(const std::vector<uint8_t>& block) {
+    if (block.size() < 6)
+        return false;
+    unsigned long width = (block[0] | block[1] << 8) + 1ul;
+    unsigned long height = (block[2] | block[3] << 8) + 1ul;
+    return 6 + 4 * ((width + 7) / 8) * height <= block.size();
+}
+
+void Put(int x, int y, const std::vector<uint8_t>& block) {
+    if (BlockFits(block))
+        gfx::putimage(x, y, block.data(), gfx::COPY_PUT);
+}
+
 void PutRectangle(dos::File* file, int x1, int y1, int x2, int y2) {
-    std::vector<uint8_t> block = ReadBlock(file, gfx::imagesize(x1, y1, x2, y2));
-    gfx::putimage(x1, y1, block.data(), gfx::COPY_PUT);
+    Put(x1, y1, ReadBlock(file, gfx::imagesize(x1, y1, x2, y2)));
 }
 
 void DrawLogo(int cx, int ty, int by) {
@@ -88,11 +102,7 @@ int PictureLoad(std::string_view file_name, int layout, int x, int y) {
     if (layout == 1) {
         uint8_t size_bytes[2] = {0, 0};
         dos::fread(size_bytes, 1, 2, file);
-        std::vector<uint8_t> block =
-            ReadBlock(file, static_cast<size_t>(size_bytes[0] | size_bytes[1] << 8));
-        // A block too short to hold its own dimensions is not drawn.
-        if (block.size() >= 6)
-            gfx::putimage(x, y, block.data(), gfx::COPY_PUT);
+        Put(x, y, ReadBlock(file, static_cast<size_t>(size_bytes[0] | size_bytes[1] << 8)));
     } else {
         int width = ReadField(file, 3);
         int height = ReadField(file, 3);
