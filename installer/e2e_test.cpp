@@ -43,7 +43,10 @@ protected:
         ASSERT_TRUE(mkdtemp(pattern.data()));
         dir = pattern;
         fs::create_directories(dir / "c");
-        disk = std::getenv("KARVEL_DISK_DIR");
+        // A copy of the disk, so that the scratch file the installer leaves on
+        // A: stays out of the build's disk, which other tests read meanwhile.
+        disk = dir / "a";
+        fs::copy(std::getenv("KARVEL_DISK_DIR"), disk);
         for (const std::string& name : TableNames())
             (fs::exists(disk / name) ? present : missing).push_back(name);
     }
@@ -53,11 +56,11 @@ protected:
     int Run(const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
         fs::path errors_file = dir / "errors.txt";
-        host::HostRun run =
-            host::RunCommand({KARVEL_HOST, "--headless", "--clock", "1994-06-15 09:30:00",
-                              "--drive", "C=" + (dir / "c").string(), "--shot-dir", dir.string(),
-                              "--script", (dir / "script.txt").string()},
-                             errors_file.string());
+        host::HostRun run = host::RunCommand(
+            {KARVEL_HOST, "--headless", "--clock", "1994-06-15 09:30:00", "--drive",
+             "C=" + (dir / "c").string(), "--drive", "A=" + disk.string(), "--shot-dir",
+             dir.string(), "--script", (dir / "script.txt").string()},
+            errors_file.string());
         errors = run.errors;
         return run.status;
     }
