@@ -313,4 +313,21 @@ TEST_F(InstallerTest, WithoutAnAdapterItExplainsInTextModeAndChangesNothing) {
     EXPECT_EQ(dos::getdisk(), 0);
 }
 
+TEST_F(InstallerTest, AbortInTheInstallingWindowEndsAfterTheCurrentFile) {
+    // Copying takes no machine time, so the press on Abort is made while the
+    // first file's question is answered by Enter, away from its buttons; this
+    // window file puts Abort there.
+    using toolkit::ControlType;
+    std::ofstream(disk / "MESSAGE.WIN", std::ios::binary) << toolkit::testing::WinBytes(
+        80, 165, 560, 315, {{ControlType::PushButton, 90, 276, 170, 298, "OK", 13, 27}});
+    machine_under_test->WriteFile("KARVEL/KARVEL2.EXE", "old");
+    answers["VERIFY"] = {"move 130 287\npress\nkey ENTER\nwait 100\nrelease\n"};
+    EXPECT_EQ(Install(), 0);
+    EXPECT_EQ(Installed("KARVEL/KARVEL2.EXE"), Slurp(disk / "KARVEL2.EXE")) << "the current file";
+    EXPECT_FALSE(fs::exists(machine_under_test->HostPath("KARVEL/KARVEL.MNU")));
+    EXPECT_FALSE(fs::exists(machine_under_test->HostPath("KARVEL/KARVEL.BAT")));
+    EXPECT_EQ(Count("Karvel"), 0);
+    EXPECT_EQ(dos::getdisk(), 0);
+}
+
 } // namespace
