@@ -35,13 +35,14 @@ bool ReadScript(const std::string& path, std::vector<machine::ScriptLine>* lines
 }
 
 // The permanent shell in a child process, on a thread that takes part in
-// machine time from now on.
-std::thread StartShell(const std::string& command, bool windowed) {
+// machine time from now on. A windowed session ends when the shell does: after
+// EXIT at its prompt.
+std::thread StartShell(const std::vector<std::string>& arguments, bool windowed) {
     int slot = machine::ReserveParticipant();
     std::string here = std::filesystem::current_path().string();
-    return std::thread([slot, command, here, windowed] {
+    return std::thread([slot, arguments, here, windowed] {
         machine::JoinAsParticipant(slot);
-        int status = machine::RunProgram(host::ShellProgram(), {command}, here);
+        int status = machine::RunProgram(host::ShellProgram(), arguments, here);
         if (status < 0)
             std::fprintf(stderr, "karvel: cannot start %s\n", host::ShellProgram().c_str());
         machine::SetStartCommandEnded(status);
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
         return host::kScriptError;
     }
     const std::vector<machine::ScriptLine>* lines = options.script.empty() ? nullptr : &script;
-    std::thread shell = StartShell(host::StartCommand(options), !options.headless && !lines);
+    bool windowed = !options.headless && !lines;
+    std::thread shell = StartShell(host::ShellArguments(options, windowed), windowed);
     int status =
         options.headless ? RunHeadless(lines, options.shot_dir) : host::RunWindow(options, lines);
     machine::KillPrograms();

@@ -97,6 +97,15 @@ std::string StartCommand(const HostOptions& options) {
     return "A:\\INSTALL.EXE";
 }
 
+std::vector<std::string> ShellArguments(const HostOptions& options, bool prompt) {
+    std::vector<std::string> words = {StartCommand(options)};
+    if (options.command.empty() && words[0] == "A:\\INSTALL.EXE")
+        words.push_back("--first-run");
+    if (prompt)
+        words.push_back("--prompt");
+    return words;
+}
+
 std::string ShellProgram() {
     return (ExecutableDirectory() / "karvel-shell").string();
 }

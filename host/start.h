@@ -5,6 +5,7 @@
 #include "host/options.h"
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -22,6 +23,11 @@ bool SetUpSession(const HostOptions& options, std::string* error);
 // The command the permanent shell runs: COMMAND, else C:\AUTOEXEC.BAT when it
 // exists, else the installer on A:.
 std::string StartCommand(const HostOptions& options);
+
+// The words after the shell program: the start command, then --first-run when
+// it is a new machine's installer (no COMMAND, no C:\AUTOEXEC.BAT), and
+// --prompt when the shell's prompt follows the start command.
+std::vector<std::string> ShellArguments(const HostOptions& options, bool prompt);
 
 // The program that runs the start command in a child process of its own, so
 // that a crash cannot take the host down: karvel-shell beside the host.

@@ -83,8 +83,9 @@ void Pause(Shell&, std::string_view) {
 }
 
 void Exit(Shell& shell, std::string_view) {
-    // The permanent shell has nothing to return to, so EXIT is ignored there.
-    if (shell.kind == ShellKind::Permanent)
+    // The permanent shell has nothing to return to, so EXIT is ignored there,
+    // except when typed at its prompt, which ends the machine session.
+    if (shell.kind == ShellKind::Permanent && !(shell.reads_keyboard && shell.batches.empty()))
         return;
     shell.exit_requested = true;
 }

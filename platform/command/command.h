@@ -16,6 +16,11 @@ int RunLine(std::string_view line);
 // when it has ended; EXIT is ignored, as on DOS.
 int RunPermanentShell(std::string_view start_command);
 
+// The permanent shell's prompt after the start command has ended, reading
+// lines from the keyboard until EXIT is typed there; EXIT in a batch file
+// run from it is ignored. Returns the last status.
+int RunPermanentPrompt();
+
 // An interactive prompt reading lines from the keyboard until EXIT.
 int RunInteractive();
 

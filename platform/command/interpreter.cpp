@@ -286,6 +286,20 @@ int RunPermanentShell(std::string_view start_command) {
     return RunShellLine(ShellKind::Permanent, start_command);
 }
 
+int RunPermanentPrompt() {
+    Shell shell;
+    shell.kind = ShellKind::Permanent;
+    shell.reads_keyboard = true;
+    while (!shell.exit_requested) {
+        if (shell.echo)
+            dos::StandardOutputWrite(Prompt());
+        std::string line = ReadKeyboardLine();
+        RunCommandLine(shell, line);
+        RunBatches(shell);
+    }
+    return shell.errorlevel;
+}
+
 int RunInteractive() {
     Variables parent = AllVariables();
     Shell shell;

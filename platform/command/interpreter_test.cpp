@@ -154,4 +154,12 @@ TEST(Interpreter, CommandOpensAPromptThatExitReturnsFrom) {
     EXPECT_EQ(Screen(), "before\nC:\\>echo inside\ninside\nC:\\>exit\nafter");
 }
 
+TEST(Interpreter, PermanentPromptIgnoresExitInABatchFileAndEndsOnExitTyped) {
+    Fixture f;
+    f.File("T.BAT", "@echo off\nEXIT \necho still here\n");
+    machine::Script("type \"t\"\nkey ENTER\ntype \"exit\"\nkey ENTER\n");
+    EXPECT_EQ(command::RunPermanentPrompt(), 0);
+    EXPECT_EQ(Screen(), "C:\\>t\nstill here\nC:\\>exit");
+}
+
 } // namespace

@@ -27,6 +27,9 @@ struct Shell {
     bool echo = true;
     int errorlevel = 0;
     bool exit_requested = false;
+    // The permanent shell at its prompt: EXIT typed there ends the session,
+    // while EXIT inside a batch file stays ignored.
+    bool reads_keyboard = false;
     std::vector<BatchFrame> batches; // CALL nests them; the last one runs
 };
 
