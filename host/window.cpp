@@ -339,6 +339,10 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     // The window's own surface needs no rendering back-end, and none is
     // started for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a session bus, SDL's bus library would start one of its own (a
+    // forked helper, 13 ms of the start, whose pipe a program started at the
+    // same moment could inherit); the desktop needs none.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "karvel: no window (%s); --headless runs without one\n",
                      SDL_GetError());
