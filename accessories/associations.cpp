@@ -279,6 +279,12 @@ void AssociationTableDialog() {
         return;
     }
     toolkit::ListDraw(At(kList), view.first, view.Count(), view.selected, view.lines);
+    // Up and Down on the focused list move its selection, as the file
+    // choosers' lists do.
+    At(kList).on_step = [&view](int step) {
+        toolkit::ListStep(At(kList), &At(kBar), view.first, view.Count(), view.selected, view.lines,
+                          step);
+    };
     for (;;) {
         int k = desktop::Desk().associations.empty() ? kAdd : toolkit::DialogRun(w);
         if (!TableStep(w, view, k))

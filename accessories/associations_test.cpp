@@ -190,6 +190,23 @@ INSTANTIATE_TEST_SUITE_P(OfThree, DeleteSelection,
                          ::testing::Values(DeleteCase{2, {".A  ", ".B  "}},   // the last line
                                            DeleteCase{0, {".B  ", ".C  "}})); // line 0
 
+// Without a mouse: Tab to the list, Down twice, Tab on to Change and Space.
+TEST_F(Dialogs, TheKeyboardSelectsALineAndChangesIt) {
+    table = kThree;
+    Then([this](Window*) {
+        Script("key TAB\nkey TAB\nkey TAB\nkey DOWN\nkey DOWN\n"
+               "key TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\n");
+    });
+    Then([this](Window* w) {
+        EXPECT_EQ(w->title, "Change Association");
+        EXPECT_EQ(ControlList[2]->text, ".C  ");
+        Script("key ESC\n");
+    });
+    Then("Association Table", "key ESC\n");
+    AssociationTableDialog();
+    EXPECT_EQ(table.size(), 3u);
+}
+
 // The list shows eleven lines; an entry added below them is scrolled into
 // view, selected, and what Change then edits.
 TEST_F(Dialogs, AnAddedEntryBecomesTheSelectedLineInView) {
