@@ -295,13 +295,22 @@ void Blink(Window& w) {
     }
 }
 
+// Waits for events and shows what changed, at most one picture a display
+// refresh however fast input arrives (a moving pointer over an animation
+// would otherwise present at the pace of its motion events).
 void Loop(Window& w) {
+    Uint32 last_present = 0;
     while (w.running) {
         int timeout = -1;
+        auto sooner = [&timeout](int ms) { timeout = timeout < 0 ? ms : std::min(timeout, ms); };
         if (w.next_blink != 0)
-            timeout = static_cast<int>(std::max<Sint64>(0, Sint64{w.next_blink} - SDL_GetTicks()));
+            sooner(static_cast<int>(std::max<Sint64>(0, Sint64{w.next_blink} - SDL_GetTicks())));
         if (int release = LetGoOfDueReleases(w); release >= 0)
-            timeout = timeout < 0 ? release : std::min(timeout, release);
+            sooner(release);
+        int gap = frame_gap_ms.load();
+        Sint64 since = Sint64{SDL_GetTicks()} - last_present;
+        if (w.dirty && since < gap)
+            sooner(static_cast<int>(gap - since));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             Handle(w, e);
@@ -312,8 +321,10 @@ void Loop(Window& w) {
         Blink(w);
         if (machine::VideoMemory().generation != w.shown_generation)
             w.dirty = true;
-        if (w.dirty && w.running)
+        if (w.dirty && w.running && Sint64{SDL_GetTicks()} - last_present >= gap) {
             Present(w);
+            last_present = SDL_GetTicks();
+        }
     }
 }
 
