@@ -3,14 +3,11 @@
 // document item with the chosen program, and File > Run Program with its
 // pause check box pauses after the program before the desktop comes back.
 
-#include "host/testing.h"
+#include "host/session_testing.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -25,50 +22,7 @@ constexpr const char* kQuestionOk = "click 260 287\nwait 300\n";
 constexpr const char* kAddProgramField = "click 368 238\nwait 200\n";
 constexpr const char* kOpenReadMeFirst = "dblclick 145 75\n"; // NOTES.TXT
 
-std::string Spawn(std::vector<std::string> args, int* status) {
-    fs::path errors =
-        fs::temp_directory_path() / ("karvel-assoc-e2e-errors-" + std::to_string(getpid()));
-    host::HostRun run = host::RunCommand(std::move(args), errors.string());
-    fs::remove(errors);
-    *status = run.status;
-    return run.errors;
-}
-
-class Session : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "karvel-assoc-e2e-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        int status = 0;
-        std::string errors =
-            Spawn({std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/scripts/prepare-drive-c",
-                   std::getenv("KARVEL_DISK_DIR"), (dir / "c").string()},
-                  &status);
-        ASSERT_EQ(status, 0) << errors;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // One machine session from C:\AUTOEXEC.BAT with the script; its status.
-    int Run(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        int status = 0;
-        errors = Spawn({KARVEL_HOST, "--headless", "--clock", "1994-06-15 09:30:00", "--drive",
-                        "C=" + (dir / "c").string(), "--shot-dir", dir.string(), "--script",
-                        (dir / "script.txt").string()},
-                       &status);
-        return status;
-    }
-    std::string Installed(const std::string& name) {
-        std::ifstream in(dir / "c" / "KARVEL" / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path dir;
-    std::string errors;
-};
+using Session = host::testing::InstalledSession;
 
 TEST_F(Session, AnAssociationMadeInTheTableOpensADocumentWithItsProgram) {
     // The shipped table starts with .TXT for VIEW.EXE (selected) and .DOC:

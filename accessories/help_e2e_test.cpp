@@ -2,15 +2,13 @@
 // opens the contents of the shipped help file, a link opens its topic, Back
 // returns, and Print, OK puts the topic's plain text into the printer file.
 
+#include "host/session_testing.h"
 #include "host/testing.h"
 #include "platform/graphics/png.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -23,34 +21,14 @@ constexpr const char* kBack = "click 180 112\nwait 1000\n";
 constexpr const char* kPrint = "click 460 112\nwait 1000\n";
 constexpr const char* kChooseExit = "move 10 27\nwait 300\nclick 20 126\n";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using host::testing::ReadAll;
 
-struct HelpSession : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "karvel-help-e2e-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        host::HostRun prepared = host::RunCommand(
-            {std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/scripts/prepare-drive-c",
-             std::getenv("KARVEL_DISK_DIR"), (dir / "c").string()},
-            (dir / "errors.txt").string());
-        ASSERT_EQ(prepared.status, 0) << prepared.errors;
-        // The printer file lies below the data directory.
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct HelpSession : host::testing::InstalledSession {
     host::HostRun Run(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        return host::RunCommand({KARVEL_HOST, "--headless", "--drive", "C=" + (dir / "c").string(),
-                                 "--shot-dir", dir.string(), "--script",
-                                 (dir / "script.txt").string()},
-                                (dir / "errors.txt").string());
+        host::HostRun run;
+        run.status = InstalledSession::Run(script, "");
+        run.errors = errors;
+        return run;
     }
 };
 

@@ -4,7 +4,7 @@
 // the time set on the machine's clock is still running in the next session.
 
 #include "desktop/desktop.h"
-#include "host/testing.h"
+#include "host/session_testing.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/png.h"
 #include "platform/machine/machine.h"
@@ -14,11 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,55 +28,7 @@ constexpr const char* kIconSnapItem = "click 140 98\nwait 500\n";
 constexpr const char* kColourSchemeItem = "click 140 210\nwait 500\n";
 constexpr const char* kChooseExit = "move 10 27\nwait 300\nclick 20 126\nwait-exit\n";
 
-class SettingsSession : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "karvel-settings-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        // The machine's clock file goes with the session's own data folder.
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_data_home = old;
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        host::HostRun prepared =
-            Spawn({std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/scripts/prepare-drive-c",
-                   std::getenv("KARVEL_DISK_DIR"), (dir / "c").string()});
-        ASSERT_EQ(prepared.status, 0) << prepared.errors;
-    }
-    void TearDown() override {
-        if (saved_data_home)
-            setenv("XDG_DATA_HOME", saved_data_home->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        fs::remove_all(dir);
-    }
-
-    host::HostRun Spawn(std::vector<std::string> args) {
-        return host::RunCommand(std::move(args), (dir / "errors.txt").string());
-    }
-    // One session from C:\AUTOEXEC.BAT; `clock` empty: no --clock.
-    int Run(const std::string& script, const std::string& clock = "1994-06-15 09:30:00") {
-        std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> args = {KARVEL_HOST, "--headless"};
-        if (!clock.empty())
-            args.insert(args.end(), {"--clock", clock});
-        args.insert(args.end(), {"--drive", "C=" + (dir / "c").string(), "--shot-dir", dir.string(),
-                                 "--script", (dir / "script.txt").string()});
-        host::HostRun run = Spawn(args);
-        errors = run.errors;
-        return run.status;
-    }
-    std::string Installed(const std::string& name) {
-        std::ifstream in(dir / "c" / "KARVEL" / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path dir;
-    std::string errors;
-    std::optional<std::string> saved_data_home;
-};
+using SettingsSession = host::testing::InstalledSession;
 
 TEST_F(SettingsSession, ADesktopPatternFromThePalettePaintsTheDesktopAndSurvivesARestart) {
     // Row 0, column 2 of the palette: an even checkerboard of 15 and 6.
@@ -160,7 +108,7 @@ TEST_F(SettingsSession, TheSetTimeRunsOnInTheNextSessionWithoutClockOption) {
     int second = ShownSecond(*set, "Wed Jun 15", "13:07");
     EXPECT_GE(second, 1);
     EXPECT_LE(second, 5);
-    EXPECT_TRUE(fs::exists(dir / "karvel" / "machine-clock.txt"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "karvel" / "machine-clock.txt"));
 
     ASSERT_EQ(Run("wait-for graphics\nwait 5000\nshot again.png\n", ""), 0) << errors;
     auto again = gfx::ReadPng((dir / "again.png").string());

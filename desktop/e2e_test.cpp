@@ -3,21 +3,14 @@
 // a sample and comes back in the same group, keeps a dragged icon's place,
 // runs the screen saver, and Exit ends the cycle.
 
-#include "host/testing.h"
+#include "host/session_testing.h"
 #include "platform/graphics/golden.h"
 #include "platform/graphics/png.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
-namespace fs = std::filesystem;
 
 // Pointer targets on the 640 x 480 desktop of the shipped groups.
 constexpr const char* kOpenTopLeftIcon = "dblclick 55 75\n";   // Calculator, or Previous Group
@@ -26,76 +19,7 @@ constexpr const char* kOpenStarfield = "dblclick 235 75\n";    // inside Games a
 // File menu, then its Exit item (the menus drop on hovering).
 constexpr const char* kChooseExit = "move 10 27\nwait 300\nclick 20 126\n";
 
-std::string Spawn(std::vector<std::string> args, int* status) {
-    fs::path errors = fs::temp_directory_path() / ("karvel-e2e-errors-" + std::to_string(getpid()));
-    host::HostRun run = host::RunCommand(std::move(args), errors.string());
-    fs::remove(errors);
-    *status = run.status;
-    return run.errors;
-}
-
-class Session : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "karvel-e2e-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        int status = 0;
-        std::string errors =
-            Spawn({std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/scripts/prepare-drive-c",
-                   std::getenv("KARVEL_DISK_DIR"), (dir / "c").string()},
-                  &status);
-        ASSERT_EQ(status, 0) << errors;
-    }
-    // KARVEL_KEEP_E2E=1 keeps the drive and the pictures for a look.
-    void TearDown() override {
-        if (std::getenv("KARVEL_KEEP_E2E"))
-            std::fprintf(stderr, "kept %s\n", dir.c_str());
-        else
-            fs::remove_all(dir);
-    }
-
-    // One machine session from C:\AUTOEXEC.BAT with the script; its status.
-    int Run(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        int status = 0;
-        errors = Spawn({KARVEL_HOST, "--headless", "--clock", "1994-06-15 09:30:00", "--drive",
-                        "C=" + (dir / "c").string(), "--shot-dir", dir.string(), "--script",
-                        (dir / "script.txt").string()},
-                       &status);
-        return status;
-    }
-    std::string Installed(const std::string& name) {
-        std::ifstream in(dir / "c" / "KARVEL" / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::optional<gfx::IndexedPicture> Shot(const std::string& name) {
-        return gfx::ReadPng((dir / name).string());
-    }
-    // Whether the picture shows the icon file's picture with its corner at (x, y).
-    bool ShowsIcon(const gfx::IndexedPicture& shot, const std::string& icon_file, int x, int y) {
-        std::string icon = Installed(icon_file);
-        if (icon.size() < 516)
-            return false;
-        for (int row = 0; row < 32; ++row)
-            for (int column = 0; column < 32; ++column) {
-                int colour = 0;
-                for (int plane = 0; plane < 4; ++plane) {
-                    uint8_t byte =
-                        static_cast<uint8_t>(icon[4 + row * 16 + plane * 4 + column / 8]);
-                    colour = colour * 2 + ((byte >> (7 - column % 8)) & 1);
-                }
-                if (shot.pixels[(y + row) * shot.width + x + column] != colour)
-                    return false;
-            }
-        return true;
-    }
-
-    fs::path dir;
-    std::string errors;
-};
+using Session = host::testing::InstalledSession;
 
 TEST_F(Session, DesktopShowsTheTopGroupAndExitEndsTheCycle) {
     ASSERT_EQ(Run("wait-for graphics\nwait 1500\nshot kvmain.png\n" + std::string(kChooseExit) +

@@ -2,16 +2,12 @@
 // desktop as a person would, through the menu: a new program item that runs,
 // its change and its deletion, and a new group that can be entered and left.
 
-#include "host/testing.h"
+#include "host/session_testing.h"
 #include "platform/graphics/png.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -45,62 +41,13 @@ std::string Type(const std::string& text) {
     return "type \"" + text + "\"\nwait 200\n";
 }
 
-class ItemSession : public ::testing::Test {
+class ItemSession : public host::testing::InstalledSession {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "karvel-items-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        host::HostRun prepared =
-            Spawn({std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/scripts/prepare-drive-c",
-                   std::getenv("KARVEL_DISK_DIR"), (dir / "c").string()});
-        ASSERT_EQ(prepared.status, 0) << prepared.errors;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    host::HostRun Spawn(std::vector<std::string> args) {
-        fs::path errors = dir / "errors.txt";
-        host::HostRun run = host::RunCommand(std::move(args), errors.string());
-        fs::remove(errors);
-        return run;
-    }
-    // One machine session from C:\AUTOEXEC.BAT with the script; its status.
+    // One machine session from C:\AUTOEXEC.BAT, once the desktop is up.
     int Run(const std::string& script) {
-        std::ofstream(dir / "script.txt") << "wait-for graphics\nwait 1500\n" << script;
-        host::HostRun run = Spawn({KARVEL_HOST, "--headless", "--clock", "1994-06-15 09:30:00",
-                                   "--drive", "C=" + (dir / "c").string(), "--shot-dir",
-                                   dir.string(), "--script", (dir / "script.txt").string()});
-        errors = run.errors;
-        return run.status;
+        return InstalledSession::Run("wait-for graphics\nwait 1500\n" + script);
     }
     bool Exists(const std::string& name) { return fs::exists(dir / "c" / "KARVEL" / name); }
-    std::string Installed(const std::string& name) {
-        std::ifstream in(dir / "c" / "KARVEL" / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Whether the picture shows the icon file's picture with its corner at (x, y).
-    bool ShowsIcon(const std::string& shot_name, const std::string& icon_file, int x, int y) {
-        std::optional<gfx::IndexedPicture> shot = gfx::ReadPng((dir / shot_name).string());
-        std::string icon = Installed(icon_file);
-        if (!shot || icon.size() < 516)
-            return false;
-        for (int row = 0; row < 32; ++row)
-            for (int column = 0; column < 32; ++column) {
-                int colour = 0;
-                for (int plane = 0; plane < 4; ++plane) {
-                    auto byte = static_cast<uint8_t>(icon[4 + row * 16 + plane * 4 + column / 8]);
-                    colour = colour * 2 + ((byte >> (7 - column % 8)) & 1);
-                }
-                if (shot->pixels[(y + row) * shot->width + x + column] != colour)
-                    return false;
-            }
-        return true;
-    }
-
-    fs::path dir;
-    std::string errors;
 };
 
 TEST_F(ItemSession, ANewProgramItemIsWrittenAndRunsTheCalculator) {
