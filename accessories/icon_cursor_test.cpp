@@ -4,7 +4,11 @@
 // meaning.
 
 #include "accessories/icon_editor_testing.h"
+#include "platform/graphics/png.h"
+#include "platform/machine/machine.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace accessories {
@@ -131,6 +135,12 @@ TEST_F(IconCursorTest, TheCursorSurvivesARepaintOfTheGrid) {
              EXPECT_EQ(IconPixel(2, 2), 0);
              EXPECT_EQ(CursorCell(), (GridPoint{2, 2}));
              EXPECT_TRUE(GridMatchesImageBesideCursor({2, 2}));
+             // For people to look at: the ring on a black cell.
+             const char* build = std::getenv("KARVEL_BUILD_DIR");
+             std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
+             std::filesystem::create_directories(dir);
+             EXPECT_TRUE(gfx::WriteVideoPng((dir / "icon-editor-cursor.png").string(),
+                                            machine::VideoMemory()));
              return kFinish;
          }});
 }
