@@ -182,8 +182,16 @@ void IconEditor() {
     if (!editor.window)
         return;
     PaintFurniture(editor);
+    // The keyboard starts on the grid, so the arrows and Space draw at once;
+    // Tab still goes on to Undo and the tools.
+    toolkit::ControlList[kGridControl]->on_key = [&editor](int ch, int scan) {
+        return GridKey(editor, ch, scan);
+    };
+    toolkit::DialogFocus(editor.window, kGridControl);
     for (;;) {
+        GridCursorShow(editor);
         int result = toolkit::DialogRun(editor.window);
+        GridCursorHide(editor);
         if (result < 0 || result >= kIconControls)
             continue;
         if (!kActions[result](editor, result))

@@ -105,6 +105,9 @@ struct IconEditorState {
     int colour = 0;
     bool modified = false; // a tool drew since the last New, Open or Save
     std::vector<uint8_t> undo_copy, swap_copy;
+    GridPoint cursor;          // the keyboard's cell, an icon pixel (0, 0) to (31, 31)
+    bool cursor_used = false;  // an arrow or Space was pressed: the cursor is shown
+    bool cursor_drawn = false; // its ring is on the screen now
 };
 const toolkit::Control& EditorImage();
 const toolkit::Control& EditorGrid();
@@ -131,6 +134,17 @@ void IconFileNew(IconEditorState& editor);
 void IconFileOpen(IconEditorState& editor);
 void IconFileSave(IconEditorState& editor);
 void IconFileSaveAs(IconEditorState& editor);
+
+// ---- The keyboard cursor (icon_cursor.cpp) --------------------------------------------
+
+// The arrows move the cursor cell (it stops at the grid's edges) and Space
+// paints it with the pencil, as a pencil press on it would; true for those
+// keys. The cursor appears with the first of them.
+bool GridKey(IconEditorState& editor, int ch, int scan);
+// The cursor's ring on and off the grid (XOR); the editor takes it off
+// whenever its dialog loop ends, before anything repaints the grid.
+void GridCursorShow(IconEditorState& editor);
+void GridCursorHide(IconEditorState& editor);
 
 // Opens the editor and returns when the user closes it.
 void IconEditor();

@@ -1,9 +1,14 @@
 // A whole session of the headless host on a drive C: laid out as an
 // installation leaves it: Tools > Icon Editor, a drawing made with three
-// tools, Save As MINE, Close, Exit; the icon file holds what was drawn.
+// tools, Save As MINE, Close; then File > New > Program with Select Icon on
+// MINE.ICN, and Exit. The icon file holds what was drawn, and the desktop
+// shows it at the new item's place.
 
 #include "host/testing.h"
+#include "platform/graphics/png.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +24,18 @@ namespace fs = std::filesystem;
 constexpr const char* kOpenIconEditor = "move 228 27\nwait 300\nclick 260 41\nwait 1000\n";
 constexpr const char* kChooseExit = "move 10 27\nwait 300\nclick 20 126\n";
 constexpr int kGridX = 160, kGridY = 124;
+// File > New Item, then the program dialog (i-new.win) on the 480-line
+// screen: its command and file name fields, Select Icon and OK; and OK of
+// the file list (file.win).
+constexpr const char* kNewProgram = "move 10 27\nwait 300\nclick 20 42\nwait 500\n"
+                                    "click 236 261\nwait 500\n";
+constexpr const char* kCommandField = "click 300 202\nwait 200\n";
+constexpr const char* kProgramFileField = "click 70 250\nwait 200\n";
+constexpr const char* kSelectIcon = "click 232 299\nwait 500\n";
+constexpr const char* kFileListOk = "click 410 201\nwait 500\n";
+constexpr const char* kProgramOk = "click 460 351\nwait 1000\n";
+// A new item's icon has its corner at the screen's centre.
+constexpr int kCentreX = 319, kCentreY = 239;
 
 std::string Click(int x, int y) {
     return "move " + std::to_string(x) + " " + std::to_string(y) +
@@ -31,6 +48,45 @@ std::string Cell(int p, int q) {
 std::string Drag(int p0, int q0, int p1, int q1) {
     return "move " + Cell(p0, q0) + "\nwait 50\npress\nwait 50\nmove " + Cell(p1, q1) +
            "\nwait 50\nrelease\nwait 100\n";
+}
+
+std::string Type(const std::string& text) {
+    return "type \"" + text + "\"\nwait 200\n";
+}
+
+// Where the file list will show name among the icon files of the directory
+// (it sorts them): how many come before it.
+int ListRow(const fs::path& directory, std::string name) {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    name = lower(name);
+    int row = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        std::string file = lower(entry.path().filename().string());
+        if (file.ends_with(".icn") && file < name)
+            ++row;
+    }
+    return row;
+}
+
+// Whether the picture shows the icon file's picture with its corner at (x, y).
+bool ShowsIcon(const gfx::IndexedPicture& shot, const std::string& icon, int x, int y) {
+    if (icon.size() < 516)
+        return false;
+    for (int row = 0; row < 32; ++row)
+        for (int column = 0; column < 32; ++column) {
+            int colour = 0;
+            for (int plane = 0; plane < 4; ++plane) {
+                auto byte = static_cast<uint8_t>(icon[4 + row * 16 + plane * 4 + column / 8]);
+                colour = colour * 2 + ((byte >> (7 - column % 8)) & 1);
+            }
+            if (shot.pixels[(y + row) * shot.width + x + column] != colour)
+                return false;
+        }
+    return true;
 }
 
 std::string Read(const fs::path& path) {
@@ -66,13 +122,22 @@ protected:
     fs::path dir;
 };
 
-TEST_F(IconEditorSession, ADrawingSavedAsMineIsInMineIcn) {
+TEST_F(IconEditorSession, ADrawingSavedAsMineIsInMineIcnAndOnTheDesktopAsANewItemsIcon) {
     std::string script = std::string("wait-for graphics\nwait 1000\n") + kOpenIconEditor;
     script += Click(230, 302) + Click(466, 185) + Drag(4, 4, 14, 14); // red filled rectangle
     script += Click(190, 302) + Click(390, 185) + Drag(0, 31, 31, 0); // blue line
     script += Click(250, 324) + Click(352, 185) + Click(288, 252);    // a yellow dot at (25, 25)
     script += "shot editor.png\n" + Click(447, 292) + "type \"MINE\"\nkey ENTER\nwait 300\n";
-    script += Click(447, 323) + "wait 300\n" + kChooseExit + "wait-exit\n";
+    script += Click(447, 323) + "wait 300\n";
+    // A program item with the new icon: in the file list, Tab reaches the
+    // list after OK and Cancel, and Down steps to MINE.ICN's row.
+    script += std::string(kNewProgram) + Type("Mine") + kCommandField +
+              Type("C:\\KARVEL\\CALC.EXE") + kProgramFileField + Type("mine") + kSelectIcon +
+              "key TAB\nkey TAB\nkey TAB\n";
+    for (int i = ListRow(dir / "c" / "KARVEL", "MINE.ICN"); i > 0; --i)
+        script += "key DOWN\n";
+    script += std::string(kFileListOk) + "shot preview.png\n" + kProgramOk + "shot desktop.png\n";
+    script += std::string(kChooseExit) + "wait-exit\n";
     host::HostRun run = Run(script);
     ASSERT_EQ(run.status, 0) << run.errors;
 
@@ -102,6 +167,14 @@ TEST_F(IconEditorSession, ADrawingSavedAsMineIsInMineIcn) {
     while (text.starts_with("#"))
         text.erase(0, text.find('\n') + 1);
     EXPECT_EQ(text, expected);
+
+    // The new item uses the icon (by the name the file list shows, DOS names
+    // being blind to case), and the desktop shows its picture there.
+    std::string item = Read(dir / "c" / "KARVEL" / "MINE.PGM");
+    EXPECT_EQ(item, "Mine\r\nmine.icn\r\n319 239\r\nC:\\KARVEL\\CALC.EXE\r\n");
+    std::optional<gfx::IndexedPicture> desktop = gfx::ReadPng((dir / "desktop.png").string());
+    ASSERT_TRUE(desktop);
+    EXPECT_TRUE(ShowsIcon(*desktop, Read(icon), kCentreX, kCentreY));
 }
 
 } // namespace

@@ -36,6 +36,10 @@ int DialogRun(Window* window);
 // cursor) and returns -1 when the button is up again or a key is waiting.
 int DialogPoll(Window* window);
 
+// Puts the keyboard focus on control `index` of the window when its next
+// loop starts (-1: no focus), as if Tab had reached it.
+void DialogFocus(const Window* window, int index);
+
 // Called each time DialogRun starts, with the dialog's window fully drawn:
 // where tests look at a dialog and pictures of it are taken. Empty normally.
 extern std::function<void(Window*)> DialogStartHook;

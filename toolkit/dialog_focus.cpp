@@ -11,10 +11,14 @@
 //   text field        types a blank (the caret    -
 //                     follows the focus)
 //   list box          -                           the owner's on_step(-1 / +1)
+//
+// A control whose owner set on_key sees every other key first while it has
+// the focus, and what it uses goes no further.
 
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/controls.h"
+#include "toolkit/dialog.h"
 #include "toolkit/internal.h"
 #include "toolkit/screen.h"
 
@@ -127,6 +131,8 @@ std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handl
         return std::nullopt;
     }
     bool on_control = loop.focus >= 0 && loop.focus < ControlCount;
+    if (on_control && At(loop.focus).on_key && At(loop.focus).on_key(ch, scan))
+        return std::nullopt;
     if (ch == kSpace && on_control && At(loop.focus).type != ControlType::TextField)
         return Press(loop.focus);
     if (ch == 0 && (scan == kScanUp || scan == kScanDown) && on_control &&
@@ -149,6 +155,10 @@ void FocusRemember(const Window* window, int focus) {
     FocusForget(window);
     if (focus >= 0)
         Remembered().emplace_back(window, focus);
+}
+
+void DialogFocus(const Window* window, int index) {
+    FocusRemember(window, index);
 }
 
 void FocusForget(const Window* window) {

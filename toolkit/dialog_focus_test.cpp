@@ -118,5 +118,26 @@ TEST_F(FocusTest, TheFrameIsDrawnOutsideTheControlAndTheArrowsStepAFocusedList) 
     EXPECT_FALSE(FrameShown(6));
 }
 
+// A control that draws its own inside (the icon editor's grid) takes the keys
+// it uses while it has the focus; the rest keep their meaning.
+TEST_F(FocusTest, AFocusedControlsOwnKeysComeFirstAndDialogFocusPlacesTheFocus) {
+    std::vector<int> seen;
+    At(6).on_key = [&](int ch, int scan) {
+        seen.push_back(ch == 0 ? -scan : ch);
+        return ch == ' ' || (ch == 0 && scan == 0x4B);
+    };
+    At(6).on_step = [&](int) { seen.push_back(1000); };
+    DialogFocus(window, 6);
+    EXPECT_EQ(Run("key SPACE\nkey LEFT\nkey DOWN\ntype \"x\"\nkey ENTER"), 0);
+    // Down was not used by on_key, so the list stepped; "x" went on to the
+    // field; Enter never reached the list.
+    EXPECT_EQ(seen, (std::vector<int>{' ', -0x4B, -0x50, 1000, 'x'}));
+    EXPECT_EQ(At(3).text, "x") << "Space went to the field after the list used it";
+    // Tab leaves the list without asking it.
+    seen.clear();
+    EXPECT_EQ(Run("key TAB\nkey SPACE"), 7);
+    EXPECT_TRUE(seen.empty());
+}
+
 } // namespace
 } // namespace toolkit

@@ -48,6 +48,11 @@ struct Control {
     // List boxes: what Up (-1) and Down (+1) do while the list has the
     // keyboard focus; set by the dialog that owns the list's rows.
     std::function<void(int step)> on_step;
+    // Keys offered to the control while it has the keyboard focus, before
+    // the loop's own meaning of them (Tab, Shift+Tab, Enter and Esc never
+    // reach it): ch, or 0 and an extended key's scan code. True when the
+    // control used the key. Set by the dialog that draws the control's inside.
+    std::function<bool(int ch, int scan)> on_key;
 };
 
 // One open window. The frame is in absolute screen pixels, inclusive; an empty
