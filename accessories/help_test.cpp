@@ -13,6 +13,7 @@
 #include "toolkit/test_support.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -292,10 +293,12 @@ TEST_F(HelpTest, TheHelpMenuOpensTheTopicsOfTheShippedFile) {
         EXPECT_EQ(topics_seen, std::vector<int>{topics[i]});
         EXPECT_GT(HelpCurrent.document_height, 100) << topics[i];
     }
-    // Every topic of the file fits the text area's width.
+    // Every topic of the file fits the text area's width; and every page of
+    // every topic is pictured, so that the whole text can be read through.
     toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help");
     ASSERT_NE(window, nullptr);
     const toolkit::Control& area = *ControlList[3];
+    const int page = area.y2 - area.y1 - 20; // a little overlap from page to page
     int found = 0;
     for (int topic = 0; topic < 100; ++topic) {
         if (HelpLoadTopic("HELP1.DOC", topic) == 0)
@@ -303,6 +306,13 @@ TEST_F(HelpTest, TheHelpMenuOpensTheTopicsOfTheShippedFile) {
         ++found;
         for (const HelpLine& line : HelpCurrent.lines)
             EXPECT_LE(line.right, area.x2 - area.x1 - 4) << "topic " << topic << ": " << line.text;
+        int max_scroll = std::max(0, HelpCurrent.document_height - (area.y2 - area.y1));
+        for (int n = 0, scroll = 0; n == 0 || scroll - page < max_scroll; ++n, scroll += page) {
+            HelpDrawPage(area, std::min(scroll, max_scroll), 1);
+            std::string name = "help-page-" + std::to_string(topic) + "-" + std::to_string(n);
+            EXPECT_TRUE(
+                gfx::WriteVideoPng((gallery / (name + ".png")).string(), machine::VideoMemory()));
+        }
     }
     EXPECT_GE(found, 15);
     toolkit::WindowClose(window);
