@@ -11,6 +11,7 @@
 #include "platform/machine/machine.h"
 #include "platform/machine/video.h"
 #include "toolkit/dialog.h"
+#include "toolkit/gallery_looks.h"
 #include "toolkit/scheme.h"
 #include "toolkit/screen.h"
 #include "toolkit/test_support.h"
@@ -24,14 +25,7 @@
 namespace accessories {
 namespace {
 
-struct Look {
-    machine::Adapter adapter;
-    const char* scheme;
-    const char* name; // of the pictures
-};
-void PrintTo(const Look& look, std::ostream* out) {
-    *out << look.name;
-}
+using Look = toolkit::testing::GalleryLook;
 
 // Pictures are taken of the dialogs whose titles are named; every dialog is
 // answered with Esc, which closes or cancels each of them.
@@ -77,10 +71,7 @@ struct Gallery : toolkit::testing::ToolkitTest, ::testing::WithParamInterface<Lo
                std::to_string((c.y1 + c.y2) / 2) + "\n";
     }
     std::string Path(const std::string& dialog) const {
-        const char* build = std::getenv("KARVEL_BUILD_DIR");
-        std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
-        std::filesystem::create_directories(dir);
-        return (dir / (dialog + "-" + GetParam().name + ".png")).string();
+        return toolkit::testing::GalleryPicture(dialog + "-" + GetParam().name + ".png");
     }
     void Take(std::vector<std::string> names, const std::function<void()>& show) {
         pictures = std::move(names);
@@ -110,16 +101,8 @@ TEST_P(Gallery, EveryAssociationDialog) {
     Take({"about"}, [] { AboutBox(); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, Gallery,
-                         ::testing::Values(Look{machine::Adapter::Vga, "BLUE2-3D.CLR", "480-3d"},
-                                           Look{machine::Adapter::Vga, "BLUE-YEL.CLR", "480-flat"},
-                                           Look{machine::Adapter::Ega, "BLUE2-3D.CLR", "350-3d"},
-                                           Look{machine::Adapter::Ega, "BLUE-YEL.CLR", "350-flat"}),
-                         [](const ::testing::TestParamInfo<Look>& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return "at_" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, Gallery, toolkit::testing::GalleryLooks(),
+                         toolkit::testing::GalleryLookName);
 
 } // namespace
 } // namespace accessories

@@ -5,6 +5,7 @@
 #include "accessories/icon_editor_testing.h"
 #include "platform/graphics/png.h"
 #include "platform/machine/machine.h"
+#include "toolkit/gallery_looks.h"
 #include "toolkit/scheme.h"
 
 #include <algorithm>
@@ -15,14 +16,7 @@
 namespace accessories {
 namespace {
 
-struct Look {
-    machine::Adapter adapter;
-    const char* scheme;
-    const char* name; // of the picture
-};
-void PrintTo(const Look& look, std::ostream* out) {
-    *out << look.name;
-}
+using Look = toolkit::testing::GalleryLook;
 
 struct IconEditorGalleryTest : testing::IconEditorTest, ::testing::WithParamInterface<Look> {
     void SetUp() override {
@@ -40,10 +34,8 @@ struct IconEditorGalleryTest : testing::IconEditorTest, ::testing::WithParamInte
 // A house under the sun: a filled rectangle, a polygon roof, an ellipse,
 // lines and pencil dots, each in its own colour.
 TEST_P(IconEditorGalleryTest, TheEditorWithADrawing) {
-    const char* build = std::getenv("KARVEL_BUILD_DIR");
-    std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
-    std::filesystem::create_directories(dir);
-    std::string picture = (dir / ("icon-editor-" + std::string(GetParam().name) + ".png")).string();
+    std::string picture =
+        toolkit::testing::GalleryPicture("icon-editor-" + std::string(GetParam().name) + ".png");
     Run({ColourStep(6), ToolStep(3), [this] { return Drag(6, 16, 22, 29); }, ColourStep(4),
          ToolStep(7), [this] { return Drag(4, 16, 14, 6) + ClickCell(24, 16) + ClickCell(24, 16); },
          ColourStep(14), ToolStep(5), [this] { return Drag(23, 1, 30, 7); }, ColourStep(1),
@@ -66,16 +58,8 @@ TEST_P(IconEditorGalleryTest, TheEditorWithADrawing) {
          }});
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, IconEditorGalleryTest,
-                         ::testing::Values(Look{machine::Adapter::Vga, "BLUE2-3D.CLR", "480-3d"},
-                                           Look{machine::Adapter::Vga, "BLUE-YEL.CLR", "480-flat"},
-                                           Look{machine::Adapter::Ega, "BLUE2-3D.CLR", "350-3d"},
-                                           Look{machine::Adapter::Ega, "BLUE-YEL.CLR", "350-flat"}),
-                         [](const ::testing::TestParamInfo<Look>& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return "at_" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, IconEditorGalleryTest, toolkit::testing::GalleryLooks(),
+                         toolkit::testing::GalleryLookName);
 
 } // namespace
 } // namespace accessories

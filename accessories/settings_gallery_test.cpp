@@ -8,6 +8,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/png.h"
 #include "platform/machine/machine.h"
+#include "toolkit/gallery_looks.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
@@ -19,14 +20,7 @@
 namespace accessories {
 namespace {
 
-struct Look {
-    machine::Adapter adapter;
-    const char* scheme;
-    const char* name;
-};
-void PrintTo(const Look& look, std::ostream* out) {
-    *out << look.name;
-}
+using Look = toolkit::testing::GalleryLook;
 
 struct SettingsGallery : desktop::DesktopTest, ::testing::WithParamInterface<Look> {
     SettingsGallery() : DesktopTest(machine::Options{.adapter = GetParam().adapter}) {}
@@ -61,10 +55,8 @@ struct SettingsGallery : desktop::DesktopTest, ::testing::WithParamInterface<Loo
     void TearDown() override { toolkit::DialogStartHook = nullptr; }
 
     void Take(const std::string& dialog, const std::function<void()>& show) {
-        const char* build = std::getenv("KARVEL_BUILD_DIR");
-        std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
-        std::filesystem::create_directories(dir);
-        picture = (dir / ("settings-" + dialog + "-" + GetParam().name + ".png")).string();
+        picture =
+            toolkit::testing::GalleryPicture("settings-" + dialog + "-" + GetParam().name + ".png");
         int before = pictures_taken;
         show();
         EXPECT_EQ(pictures_taken, before + 1) << dialog << " was not shown";
@@ -88,16 +80,8 @@ TEST_P(SettingsGallery, EverySettingsDialog) {
     Take("scheme", [] { ColourSchemeDialog(); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, SettingsGallery,
-                         ::testing::Values(Look{machine::Adapter::Vga, "BLUE2-3D.CLR", "480-3d"},
-                                           Look{machine::Adapter::Vga, "BLUE-YEL.CLR", "480-flat"},
-                                           Look{machine::Adapter::Ega, "BLUE2-3D.CLR", "350-3d"},
-                                           Look{machine::Adapter::Ega, "BLUE-YEL.CLR", "350-flat"}),
-                         [](const ::testing::TestParamInfo<Look>& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return "at_" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, SettingsGallery, toolkit::testing::GalleryLooks(),
+                         toolkit::testing::GalleryLookName);
 
 } // namespace
 } // namespace accessories

@@ -8,6 +8,7 @@
 #include "platform/graphics/png.h"
 #include "platform/machine/machine.h"
 #include "toolkit/dialog.h"
+#include "toolkit/gallery_looks.h"
 #include "toolkit/scheme.h"
 #include "toolkit/screen.h"
 
@@ -21,14 +22,7 @@
 namespace desktop {
 namespace {
 
-struct Look {
-    machine::Adapter adapter;
-    const char* scheme;
-    const char* name; // of the pictures
-};
-void PrintTo(const Look& look, std::ostream* out) {
-    *out << look.name;
-}
+using Look = toolkit::testing::GalleryLook;
 
 machine::Options OptionsFor(machine::Adapter adapter) {
     machine::Options options;
@@ -74,10 +68,7 @@ protected:
     // `title` starts, then ends the dialogs with `after`.
     void Take(const std::string& dialog, const std::string& title, const std::string& before,
               const std::string& after, const std::function<void()>& show) {
-        const char* build = std::getenv("KARVEL_BUILD_DIR");
-        std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
-        std::filesystem::create_directories(dir);
-        picture = (dir / (dialog + "-" + GetParam().name + ".png")).string();
+        picture = toolkit::testing::GalleryPicture(dialog + "-" + GetParam().name + ".png");
         wanted = title;
         when_shown = after;
         int before_count = pictures_taken;
@@ -105,16 +96,8 @@ TEST_P(ItemGallery, EveryItemEditingDialog) {
     Take("item-delete-back", "ERROR", "", "key ENTER\n", [] { DeleteEntry(0); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ItemGallery,
-                         ::testing::Values(Look{machine::Adapter::Vga, "BLUE2-3D.CLR", "480-3d"},
-                                           Look{machine::Adapter::Vga, "BLUE-YEL.CLR", "480-flat"},
-                                           Look{machine::Adapter::Ega, "BLUE2-3D.CLR", "350-3d"},
-                                           Look{machine::Adapter::Ega, "BLUE-YEL.CLR", "350-flat"}),
-                         [](const ::testing::TestParamInfo<Look>& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return "at_" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, ItemGallery, toolkit::testing::GalleryLooks(),
+                         toolkit::testing::GalleryLookName);
 
 } // namespace
 } // namespace desktop

@@ -9,6 +9,7 @@
 #include "platform/machine/machine.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog.h"
+#include "toolkit/gallery_looks.h"
 #include "toolkit/message_box.h"
 #include "toolkit/scheme.h"
 #include "toolkit/screen.h"
@@ -25,14 +26,7 @@
 namespace toolkit {
 namespace {
 
-struct Look {
-    machine::Adapter adapter;
-    const char* scheme;
-    const char* name; // of the pictures
-};
-void PrintTo(const Look& look, std::ostream* out) {
-    *out << look.name;
-}
+using Look = toolkit::testing::GalleryLook;
 
 struct GalleryTest : testing::ToolkitTest, ::testing::WithParamInterface<Look> {
     std::string picture;    // path of the next picture
@@ -71,10 +65,7 @@ struct GalleryTest : testing::ToolkitTest, ::testing::WithParamInterface<Look> {
     // Takes the picture of the dialog `show` opens, then ends it with `script`.
     void Take(const std::string& dialog, const std::string& script,
               const std::function<void()>& show) {
-        const char* build = std::getenv("KARVEL_BUILD_DIR");
-        std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
-        std::filesystem::create_directories(dir);
-        picture = (dir / (dialog + "-" + GetParam().name + ".png")).string();
+        picture = toolkit::testing::GalleryPicture(dialog + "-" + GetParam().name + ".png");
         when_shown = script;
         int before = pictures_taken;
         show();
@@ -153,16 +144,8 @@ TEST_P(GalleryTest, EveryControlKind) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, GalleryTest,
-                         ::testing::Values(Look{machine::Adapter::Vga, "BLUE2-3D.CLR", "480-3d"},
-                                           Look{machine::Adapter::Vga, "BLUE-YEL.CLR", "480-flat"},
-                                           Look{machine::Adapter::Ega, "BLUE2-3D.CLR", "350-3d"},
-                                           Look{machine::Adapter::Ega, "BLUE-YEL.CLR", "350-flat"}),
-                         [](const ::testing::TestParamInfo<Look>& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return "at_" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, GalleryTest, toolkit::testing::GalleryLooks(),
+                         toolkit::testing::GalleryLookName);
 
 } // namespace
 } // namespace toolkit
