@@ -4,17 +4,14 @@
 // MINE.ICN, and Exit. The icon file holds what was drawn, and the desktop
 // shows it at the new item's place.
 
+#include "host/session_testing.h"
 #include "host/testing.h"
 #include "platform/graphics/png.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -72,55 +69,8 @@ int ListRow(const fs::path& directory, std::string name) {
     return row;
 }
 
-// Whether the picture shows the icon file's picture with its corner at (x, y).
-bool ShowsIcon(const gfx::IndexedPicture& shot, const std::string& icon, int x, int y) {
-    if (icon.size() < 516)
-        return false;
-    for (int row = 0; row < 32; ++row)
-        for (int column = 0; column < 32; ++column) {
-            int colour = 0;
-            for (int plane = 0; plane < 4; ++plane) {
-                auto byte = static_cast<uint8_t>(icon[4 + row * 16 + plane * 4 + column / 8]);
-                colour = colour * 2 + ((byte >> (7 - column % 8)) & 1);
-            }
-            if (shot.pixels[(y + row) * shot.width + x + column] != colour)
-                return false;
-        }
-    return true;
-}
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-class IconEditorSession : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "karvel-icon-e2e-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        host::HostRun prepared =
-            Spawn({std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/scripts/prepare-drive-c",
-                   std::getenv("KARVEL_DISK_DIR"), (dir / "c").string()});
-        ASSERT_EQ(prepared.status, 0) << prepared.errors;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    host::HostRun Spawn(std::vector<std::string> args) const {
-        return host::RunCommand(std::move(args), (dir / "errors.txt").string());
-    }
-    host::HostRun Run(const std::string& script) const {
-        std::ofstream(dir / "script.txt") << script;
-        return Spawn({KARVEL_HOST, "--headless", "--clock", "1994-06-15 09:30:00", "--drive",
-                      "C=" + (dir / "c").string(), "--shot-dir", dir.string(), "--script",
-                      (dir / "script.txt").string()});
-    }
-
-    fs::path dir;
-};
+using IconEditorSession = host::testing::InstalledSession;
+using host::testing::ReadAll;
 
 TEST_F(IconEditorSession, ADrawingSavedAsMineIsInMineIcnAndOnTheDesktopAsANewItemsIcon) {
     std::string script = std::string("wait-for graphics\nwait 1000\n") + kOpenIconEditor;
@@ -138,14 +88,14 @@ TEST_F(IconEditorSession, ADrawingSavedAsMineIsInMineIcnAndOnTheDesktopAsANewIte
         script += "key DOWN\n";
     script += std::string(kFileListOk) + "shot preview.png\n" + kProgramOk + "shot desktop.png\n";
     script += std::string(kChooseExit) + "wait-exit\n";
-    host::HostRun run = Run(script);
-    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(Run(script), 0) << errors;
 
     fs::path icon = dir / "c" / "KARVEL" / "MINE.ICN";
     ASSERT_TRUE(fs::exists(icon)) << "no MINE.ICN beside the desktop";
     EXPECT_EQ(fs::file_size(icon), 518u);
-    host::HostRun decoded =
-        Spawn({KVDATA, "decompile", "icon", icon.string(), (dir / "mine.icn.txt").string()});
+    host::HostRun decoded = host::RunCommand(
+        {KVDATA, "decompile", "icon", icon.string(), (dir / "mine.icn.txt").string()},
+        (dir / "errors.txt").string());
     ASSERT_EQ(decoded.status, 0) << decoded.errors;
 
     std::string expected;
@@ -162,7 +112,7 @@ TEST_F(IconEditorSession, ADrawingSavedAsMineIsInMineIcnAndOnTheDesktopAsANewIte
         }
         expected += '\n';
     }
-    std::string text = Read(dir / "mine.icn.txt");
+    std::string text = ReadAll(dir / "mine.icn.txt");
     // The decompiled source may begin with comment lines.
     while (text.starts_with("#"))
         text.erase(0, text.find('\n') + 1);
@@ -170,11 +120,9 @@ TEST_F(IconEditorSession, ADrawingSavedAsMineIsInMineIcnAndOnTheDesktopAsANewIte
 
     // The new item uses the icon (by the name the file list shows, DOS names
     // being blind to case), and the desktop shows its picture there.
-    std::string item = Read(dir / "c" / "KARVEL" / "MINE.PGM");
+    std::string item = Installed("MINE.PGM");
     EXPECT_EQ(item, "Mine\r\nmine.icn\r\n319 239\r\nC:\\KARVEL\\CALC.EXE\r\n");
-    std::optional<gfx::IndexedPicture> desktop = gfx::ReadPng((dir / "desktop.png").string());
-    ASSERT_TRUE(desktop);
-    EXPECT_TRUE(ShowsIcon(*desktop, Read(icon), kCentreX, kCentreY));
+    EXPECT_TRUE(ShowsIcon("desktop.png", "MINE.ICN", kCentreX, kCentreY));
 }
 
 } // namespace
