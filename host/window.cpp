@@ -11,6 +11,9 @@
 //   seamless: the machine pointer sits where the host pointer is over the
 //     window; the speed setting has no effect.
 //   Ctrl+Alt switches between them; Alt+Enter toggles full screen.
+//
+// While DOSBox runs an MS-DOS program the window hides and gives it the
+// screen; it comes back where it was, in the mode it was in, raised.
 
 #include "host/window.h"
 
@@ -19,6 +22,7 @@
 #include "host/mouse_buttons.h"
 #include "host/script_runner.h"
 #include "platform/machine/keys.h"
+#include "platform/machine/screen.h"
 #include "platform/machine/session.h"
 #include "platform/machine/state.h"
 
@@ -56,6 +60,8 @@ struct Window {
     MouseButtons buttons;
     int64_t rest_x = 0, rest_y = 0; // captured motion not yet a whole mickey
     SDL_Rect dest{};                // where the picture lies in the window
+    bool lent = false;              // DOSBox has the screen
+    int x = 0, y = 0;               // the windowed place, kept while hidden
 };
 
 Uint32 user_event = 0;
@@ -308,6 +314,41 @@ void Blink(Window& w) {
     }
 }
 
+// Records the window's place for the interpreter, which opens DOSBox alike.
+void PublishPlace(Window& w) {
+    if (w.lent)
+        return;
+    if (!w.fullscreen)
+        SDL_GetWindowPosition(w.window, &w.x, &w.y);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    int scale = std::max(1, std::min(width / 640, height / 480));
+    machine::SetHostWindowPlace({true, w.fullscreen, scale, w.x, w.y});
+}
+
+void FollowScreenLoan(Window& w) {
+    bool lent = machine::ScreenLent();
+    if (lent == w.lent)
+        return;
+    if (lent) {
+        PublishPlace(w);
+        w.lent = true;
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (w.fullscreen)
+            SDL_SetWindowFullscreen(w.window, 0);
+        SDL_HideWindow(w.window);
+        return;
+    }
+    w.lent = false;
+    SDL_ShowWindow(w.window);
+    SDL_SetWindowPosition(w.window, w.x, w.y);
+    if (w.fullscreen)
+        SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_RaiseWindow(w.window);
+    SetMouseMode(w, w.mode, false);
+    w.dirty = true;
+}
+
 void Loop(Window& w) {
     while (w.running) {
         int timeout = -1;
@@ -322,6 +363,8 @@ void Loop(Window& w) {
                 Handle(w, e);
         }
         LetGoOfDueReleases(w);
+        FollowScreenLoan(w);
+        PublishPlace(w);
         Blink(w);
         if (machine::VideoMemory().generation != w.shown_generation)
             w.dirty = true;
@@ -362,6 +405,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
         SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SetMouseMode(w, MouseMode::Captured, false);
+    PublishPlace(w);
     SDL_StartTextInput();
     std::thread watcher(WatchDisplay);
     // The script's status; -1 while it runs.
