@@ -341,9 +341,10 @@ void FollowScreenLoan(Window& w) {
     }
     w.lent = false;
     SDL_ShowWindow(w.window);
-    SDL_SetWindowPosition(w.window, w.x, w.y);
     if (w.fullscreen)
         SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    else
+        SDL_SetWindowPosition(w.window, w.x, w.y);
     SDL_RaiseWindow(w.window);
     SetMouseMode(w, w.mode, false);
     w.dirty = true;

@@ -11,6 +11,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/drives.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -51,15 +52,16 @@ bool Nameable(const std::string& host_directory) {
 }
 
 std::string WindowSection(const machine::HostWindow& window) {
-    // DOSBox doubles its low-resolution modes; with the aspect correction a
-    // 320 x 200 game fills 640 x 480 at scale 1. Its largest plain scaler
-    // triples, so larger windows get that.
-    std::string scaler = window.scale >= 2 ? "normal3x" : "normal2x";
+    // OpenGL output scales DOSBox's picture to the size of our window; where
+    // there is no OpenGL, DOSBox falls back to plain output, which the
+    // doubling scaler and the aspect correction bring to 640 x 480.
+    int scale = std::max(1, window.scale);
     std::string text = "[sdl]\nfullscreen=" + std::string(window.fullscreen ? "true" : "false") +
-                       "\nfullresolution=desktop\noutput=surface\n"
+                       "\nfullresolution=desktop\nwindowresolution=" + std::to_string(640 * scale) +
+                       "x" + std::to_string(480 * scale) +
+                       "\noutput=opengl\n"
                        "# The mouse is captured when the DOSBox window is clicked.\n"
-                       "autolock=true\n\n[render]\naspect=true\nscaler=" +
-                       scaler + " forced\n\n";
+                       "autolock=true\n\n[render]\naspect=true\nscaler=normal2x\n\n";
     if (!window.shown)
         text += "[mixer]\nnosound=true\n\n[midi]\nmpu401=none\nmididevice=none\n\n"
                 "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n\n";

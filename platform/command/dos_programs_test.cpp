@@ -64,10 +64,11 @@ TEST(DosPrograms, WindowedRunsFollowTheHostWindowAndHeadlessRunsAreSilent) {
     run.window = {true, true, 2, 10, 20};
     std::string windowed = command::DosBoxConfiguration(run);
     EXPECT_NE(windowed.find("fullscreen=true\n"), std::string::npos);
-    EXPECT_NE(windowed.find("scaler=normal3x"), std::string::npos);
+    EXPECT_NE(windowed.find("windowresolution=1280x960\n"), std::string::npos);
     EXPECT_EQ(windowed.find("nosound"), std::string::npos);
     run.window.scale = 1;
-    EXPECT_NE(command::DosBoxConfiguration(run).find("scaler=normal2x"), std::string::npos);
+    EXPECT_NE(command::DosBoxConfiguration(run).find("windowresolution=640x480\n"),
+              std::string::npos);
 }
 
 TEST(DosPrograms, NothingOfTheMachineCanAddAStartUpLine) {
