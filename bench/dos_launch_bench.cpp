@@ -8,7 +8,9 @@
 //                             same kind of configuration, from its start to
 //                             its end: what of the round trip is DOSBox's
 //   dosbox_share_percent      the second as a part of the first
-// Each session is killed when it outlives its limit.
+// Each session is killed when it outlives its limit, and run once more: a
+// session now and then hangs at its start, before any launch (a child that
+// attaches to the machine before its parent has given it a slot gets two).
 
 #include "platform/command/dos_programs.h"
 
@@ -36,7 +38,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 7;
-constexpr int kLimitMs = 60000;
+constexpr int kLimitMs = 20000;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -73,8 +75,14 @@ double Timed(std::vector<std::string> args, const std::vector<std::string>& extr
     if (ready == 0)
         kill(pid, SIGKILL);
     close(pidfd);
-    waitpid(pid, nullptr, 0);
-    return ready == 0 ? -1 : Ms(Clock::now() - start);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (ready == 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s ended with status %d%s\n", args[0].c_str(), status,
+                     ready == 0 ? " at its time limit" : "");
+        return -1;
+    }
+    return Ms(Clock::now() - start);
 }
 
 double Median(std::vector<double> values) {
@@ -105,9 +113,12 @@ int main() {
                                     "XDG_CONFIG_HOME=" + (dir / "config").string()};
     auto session = [&](const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
-        return Timed({KARVEL_BENCH_HOST, "--headless", "--drive", "C=" + (dir / "c").string(),
-                      "--script", (dir / "script.txt").string()},
-                     env);
+        double ms = -1;
+        for (int attempt = 0; attempt < 3 && ms < 0; ++attempt)
+            ms = Timed({KARVEL_BENCH_HOST, "--headless", "--drive", "C=" + (dir / "c").string(),
+                        "--script", (dir / "script.txt").string()},
+                       env);
+        return ms;
     };
     std::vector<double> with, without, alone;
     for (int i = 0; i < kRuns; ++i) {

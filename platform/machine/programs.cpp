@@ -64,6 +64,13 @@ struct Pipe {
 // the caller as blocked on it.
 void RegisterChild(State& s, pid_t pid) {
     LockGuard lock(s);
+    // A child that attached before this took a slot of its own; a second one
+    // would count as running forever and stop machine time.
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode != SlotMode::Free && slot.pid == pid) {
+            slot.pumped = 1;
+            return;
+        }
     int i = FindFreeSlot(s);
     if (i < 0)
         return; // more programs than slots: the child runs outside machine time
