@@ -8,9 +8,8 @@
 //                             same kind of configuration, from its start to
 //                             its end: what of the round trip is DOSBox's
 //   dosbox_share_percent      the second as a part of the first
-// Each session is killed when it outlives its limit, and run once more: a
-// session now and then hangs at its start, before any launch (a child that
-// attaches to the machine before its parent has given it a slot gets two).
+// Each session is killed when it outlives its limit and tried again, up to
+// three times, so that a stuck session costs time but never the figure.
 
 #include "platform/command/dos_programs.h"
 
