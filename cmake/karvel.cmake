@@ -10,6 +10,9 @@
 # karvel_program(name OUTPUT FILE.EXE SOURCES ... [DEPS ...] [DISK])
 #   A program of the machine: built as a host executable under its DOS name;
 #   with DISK it is also copied onto the distribution disk.
+# karvel_dos_program(name SOURCE file.asm OUTPUT FILE.COM [DISK])
+#   An MS-DOS program of ours, assembled with nasm into the build tree (and
+#   with DISK onto the distribution disk); the machine runs it through DOSBox.
 # karvel_disk_add(target)
 #   `target` writes files into KARVEL_DISK_DIR; the `disk` target (built by
 #   default) depends on it.
@@ -68,6 +71,27 @@ function(karvel_program name)
     if(ARG_DISK)
         add_custom_command(TARGET ${name} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${KARVEL_DISK_DIR}/${ARG_OUTPUT})
+        karvel_disk_add(${name})
+    endif()
+endfunction()
+
+find_program(KARVEL_NASM nasm)
+if(NOT KARVEL_NASM)
+    message(FATAL_ERROR "nasm assembles the MS-DOS programs: install the Debian package nasm "
+                        "(scripts/install-deps does)")
+endif()
+
+function(karvel_dos_program name)
+    cmake_parse_arguments(ARG "DISK" "SOURCE;OUTPUT" "" ${ARGN})
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT})
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${KARVEL_NASM} -f bin -o ${output} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SOURCE}
+        DEPENDS ${ARG_SOURCE}
+        COMMENT "Assembling ${ARG_OUTPUT}")
+    add_custom_target(${name} ALL DEPENDS ${output})
+    if(ARG_DISK)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy ${output} ${KARVEL_DISK_DIR}/${ARG_OUTPUT})
         karvel_disk_add(${name})
     endif()
 endfunction()

@@ -60,6 +60,11 @@ bool NamesBatchFile(std::string_view line) {
 std::string LaunchBatchText(const LaunchRequest& r) {
     std::string drive, directory, name, extension;
     dos::fnsplit(ProgramOf(r.command), &drive, &directory, &name, &extension);
+    // After "cd GAMES" the relative GAMES\PLAY.COM is no longer valid, but
+    // PLAY.COM is: a relative directory leaves the command with the cd line.
+    std::string command = r.command;
+    if (!directory.empty() && directory[0] != '\\' && directory[0] != '/')
+        command.erase(0, drive.size() + directory.size());
     if (directory.size() > 1)
         directory.pop_back();
     std::string text = "@echo off\n" + drive + "\ncd " + directory + "\ncls\necho " +
@@ -67,12 +72,12 @@ std::string LaunchBatchText(const LaunchRequest& r) {
     // A batch file named on a line of a batch file takes over and never
     // returns, so the lines that bring the desktop back would not run: such a
     // program is called instead.
-    const std::string& program = r.association.empty() ? r.command : r.association;
+    const std::string& program = r.association.empty() ? command : r.association;
     if (NamesBatchFile(program))
         text += "CALL ";
     if (!r.association.empty())
         text += r.association + " ";
-    text += r.command + "\n";
+    text += command + "\n";
     if (r.pause)
         text += "pause\n";
     text += std::string(1, r.home_drive) + ":\ncd \\" + r.home_directory +

@@ -36,6 +36,28 @@ TEST_F(LaunchBatch, FormsForWhereTheCommandLives) {
     }
 }
 
+TEST_F(LaunchBatch, ARelativeDirectoryIsLeftWithTheCdLine) {
+    struct Case {
+        const char* command;
+        const char* association;
+        const char* lines; // from the cd line to the command
+    } cases[] = {
+        {"GAMES\\PLAY.COM", "", "\ncd GAMES\ncls\n"},
+        {"GAMES\\DOS\\PLAY.COM one", "", "\ncd GAMES\\DOS\ncls\n"},
+        {"D:GAMES\\PLAY.COM", "", "D:\ncd GAMES\ncls\n"},
+        {"DOCS\\A.TXT", "VIEW.EXE", "\ncd DOCS\ncls\n"},
+        {"GAMES\\RUN.BAT", "", "\ncd GAMES\ncls\n"},
+    };
+    const char* runs[] = {"\nPLAY.COM\nC:\n", "\nPLAY.COM one\nC:\n", "\nPLAY.COM\nC:\n",
+                          "\nVIEW.EXE A.TXT\nC:\n", "\nCALL RUN.BAT\nC:\n"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        LaunchRequest r{cases[i].command, "x", cases[i].association, false, 'C', "KARVEL"};
+        std::string text = LaunchBatchText(r);
+        EXPECT_NE(text.find(cases[i].lines), std::string::npos) << text;
+        EXPECT_NE(text.find(runs[i]), std::string::npos) << text;
+    }
+}
+
 TEST_F(LaunchBatch, AssociationGoesInFrontAndPauseOnlyWhenAsked) {
     LaunchRequest r{"NOTES.TXT", "Notes", "VIEW.EXE", false, 'E', "APPS\\KARVEL"};
     std::string text = LaunchBatchText(r);

@@ -11,6 +11,9 @@
 //   seamless: the machine pointer sits where the host pointer is over the
 //     window; the speed setting has no effect.
 //   Ctrl+Alt switches between them; Alt+Enter toggles full screen.
+//
+// While DOSBox runs an MS-DOS program the window hides and gives it the
+// screen; it comes back where it was, in the mode it was in, raised.
 
 #include "host/window.h"
 
@@ -22,6 +25,7 @@
 #include "host/presenter.h"
 #include "host/script_runner.h"
 #include "platform/machine/keys.h"
+#include "platform/machine/screen.h"
 #include "platform/machine/session.h"
 #include "platform/machine/state.h"
 
@@ -59,6 +63,8 @@ struct Window {
     MouseButtons buttons;
     int64_t rest_x = 0, rest_y = 0; // captured motion not yet a whole mickey
     FrameStats stats;
+    bool lent = false; // DOSBox has the screen
+    int x = 0, y = 0;  // the windowed place, kept while hidden
 };
 
 Uint32 user_event = 0;
@@ -295,6 +301,42 @@ void Blink(Window& w) {
     }
 }
 
+// Records the window's place for the interpreter, which opens DOSBox alike.
+void PublishPlace(Window& w) {
+    if (w.lent)
+        return;
+    if (!w.fullscreen)
+        SDL_GetWindowPosition(w.window, &w.x, &w.y);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    int scale = std::max(1, std::min(width / 640, height / 480));
+    machine::SetHostWindowPlace({true, w.fullscreen, scale, w.x, w.y});
+}
+
+void FollowScreenLoan(Window& w) {
+    bool lent = machine::ScreenLent();
+    if (lent == w.lent)
+        return;
+    if (lent) {
+        PublishPlace(w);
+        w.lent = true;
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (w.fullscreen)
+            SDL_SetWindowFullscreen(w.window, 0);
+        SDL_HideWindow(w.window);
+        return;
+    }
+    w.lent = false;
+    SDL_ShowWindow(w.window);
+    if (w.fullscreen)
+        SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    else
+        SDL_SetWindowPosition(w.window, w.x, w.y);
+    SDL_RaiseWindow(w.window);
+    SetMouseMode(w, w.mode, false);
+    w.dirty = true;
+}
+
 // Waits for events and shows what changed, at most one picture a display
 // refresh however fast input arrives (a moving pointer over an animation
 // would otherwise present at the pace of its motion events).
@@ -318,6 +360,8 @@ void Loop(Window& w) {
                 Handle(w, e);
         }
         LetGoOfDueReleases(w);
+        FollowScreenLoan(w);
+        PublishPlace(w);
         Blink(w);
         if (machine::VideoMemory().generation != w.shown_generation)
             w.dirty = true;
@@ -380,6 +424,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     SDL_ShowCursor(SDL_DISABLE); // the machine draws its own pointer
     w.fullscreen = options.fullscreen;
     SetMouseMode(w, MouseMode::Captured, false);
+    PublishPlace(w);
     SDL_StartTextInput();
     std::thread watcher(WatchDisplay);
     // The script's status; -1 while it runs.

@@ -111,7 +111,7 @@ TEST_F(Samples, EveryItemOfBothGroupsLoadsAndCanRun) {
             }
         }
     }
-    EXPECT_EQ(items.size(), 10u);
+    EXPECT_EQ(items.size(), 11u);
 }
 
 } // namespace

@@ -218,9 +218,17 @@ void Shift(Shell& shell, std::string_view) {
         shell.batches.back().parameters.erase(shell.batches.back().parameters.begin());
 }
 
-// A further shell that reads commands from the keyboard, as COMMAND.COM run
-// from a batch file gives; EXIT returns to the batch file.
-void CommandShell(Shell& shell, std::string_view) {
+// A further shell. "COMMAND /C line" runs the line in it and returns, an EXIT
+// in a batch file run that way ending only that shell; plain COMMAND reads
+// commands from the keyboard until EXIT returns to the batch file.
+void CommandShell(Shell& shell, std::string_view arguments) {
+    std::string_view text = Trim(arguments);
+    if (Upper(text.substr(0, 4)) == ".COM")
+        text = Trim(text.substr(4));
+    if (text.size() >= 2 && text[0] == '/' && (text[1] == 'C' || text[1] == 'c')) {
+        shell.errorlevel = RunLine(text.substr(2));
+        return;
+    }
     shell.errorlevel = RunInteractive();
 }
 

@@ -64,4 +64,24 @@ TEST_F(Children, StatusOutputAndRedirectionOfAChild) {
     EXPECT_EQ(screen, "SHOW.EXE a|b c in C:\\\nthree\nafter\n");
 }
 
+// A host program that knows nothing of the machine writes to its standard
+// output; under "> FILE" that is the file, as for every other program, while
+// its errors stay on the console.
+TEST_F(Children, AHostProgramsOutputFollowsTheRedirection) {
+    m.WriteFile("HELLO.COM", "#!/bin/sh\necho \"hello $1\"\necho oops >&2\n");
+    fs::permissions(m.HostPath("HELLO.COM"), fs::perms::owner_exec, fs::perm_options::add);
+    Batch("T.BAT", "@echo off\necho first > OUT.TXT\nhello there >> OUT.TXT\nhello NUL > NUL\n"
+                   "hello screen\n");
+    command::RunPermanentShell("T");
+    EXPECT_EQ(m.ReadFile("OUT.TXT"), "first \r\nhello there\n");
+    std::string screen;
+    for (int row = 0; row < 4; ++row) {
+        std::string line;
+        for (const machine::TextCell& cell : machine::VideoMemory().text[row])
+            line += static_cast<char>(cell.ch);
+        screen += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    EXPECT_EQ(screen, "oops\noops\nhello screen\noops\n");
+}
+
 } // namespace

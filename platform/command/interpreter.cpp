@@ -81,8 +81,10 @@ void RunBatchLine(Shell& shell, std::string_view raw) {
     if (text.empty() || text[0] == ':')
         return;
     bool quiet = text[0] == '@';
+    // With echo on, DOS sets each prompt off from what came before by an
+    // empty line.
     if (!quiet && shell.echo)
-        Say(Prompt() + std::string(text));
+        Say("\r\n" + Prompt() + std::string(text));
     RunCommandLine(shell, text);
 }
 
@@ -304,10 +306,12 @@ int RunInteractive() {
     Variables parent = AllVariables();
     Shell shell;
     shell.kind = ShellKind::Interactive;
+    bool after_command = false;
     while (!shell.exit_requested) {
         if (shell.echo)
-            dos::StandardOutputWrite(Prompt());
+            dos::StandardOutputWrite((after_command ? "\r\n" : "") + Prompt());
         std::string line = ReadKeyboardLine();
+        after_command = !Trim(line).empty();
         RunCommandLine(shell, line);
         RunBatches(shell);
     }

@@ -24,8 +24,10 @@ void PrintTo(const BatchCase& c, std::ostream* out) {
 const BatchCase kCases[] = {
     {"echo forms",
      "@ECHO OFF \nECHO Hello\nECHO.\nECHO    three blanks, one eaten\nECHO\nECHO ON\nECHO x\n", "T",
-     "Hello\n\n   three blanks, one eaten\nECHO is off\nC:\\>ECHO x\nx"},
-    {"echo on shows each line with the prompt", "echo a\n@echo b\n", "T", "C:\\>echo a\na\nb"},
+     "Hello\n\n   three blanks, one eaten\nECHO is off\n\nC:\\>ECHO x\nx"},
+    // The screen's first row is the empty line that comes before each prompt.
+    {"echo on shows each line with the prompt after an empty line", "echo a\n@echo b\necho c\n",
+     "T", "\nC:\\>echo a\na\nb\n\nC:\\>echo c\nc"},
     {"goto, labels and rem", "@echo off\ngoto Skip\necho no\n:skip\necho yes\nrem > MADE.TXT\n",
      "T", "yes"},
     {"a missing label ends the batch", "@echo off\ngoto nowhere\necho no\n", "T",
@@ -64,8 +66,12 @@ const BatchCase kCases[] = {
      "@echo off\nfrobnicate now\necho next\n", "T", "Unknown command or program: frobnicate\nnext"},
     {"pipes are refused", "@echo off\ndir | more\necho next\n", "T",
      "Pipes (|) and input redirection (<) are not supported here.\nnext"},
-    {"a DOS executable is refused and the batch goes on", "@echo off\nDOSPROG\necho next\n", "T",
-     "DOSPROG.EXE is a DOS program; this machine cannot run DOS programs (yet).\nnext"},
+    {"a DOS executable without DOSBox is reported and the batch goes on",
+     "@echo off\nDOSPROG\necho next\n", "T",
+     "DOSPROG.EXE needs DOSBox: install the Debian package dosbox\nnext"},
+    {"command /c runs a line and returns",
+     "@echo off\ncommand /c echo inside\nCOMMAND.COM /C sub\\e one\necho after\n", "T",
+     "inside\nin e one\nafter"},
     {"ctrl-z ends a batch file",
      "@echo off\necho one\n\x1a"
      "echo two\n",
@@ -84,6 +90,7 @@ TEST_P(Batch, Runs) {
     f.File("X.TXT", "x\n");
     f.File("SUB/B.BAT", "echo in b %1\n");
     f.File("C.BAT", "echo in c\n");
+    f.File("SUB/E.BAT", "@echo in e %1\n@exit\n@echo never\n"); // exit ends only its shell
     f.Program("EXIT3.EXE", "exit 3\n");
     f.machine.WriteFile("DOSPROG.EXE", "MZ\x90\x00");
     if (*c.keys)
@@ -143,7 +150,9 @@ TEST(Interpreter, InteractivePromptReadsLinesUntilExit) {
         "type \"junk\"\nkey ESC\ntype \"cd \\sub\"\nkey ENTER\ntype \"t\"\nkey ENTER\n");
     f.machine.WriteFile("SUB/T.BAT", "@echo in sub\nexit\n");
     EXPECT_EQ(command::RunInteractive(), 0);
-    EXPECT_EQ(Screen(), "C:\\>echo hello\nhello\nC:\\>cd \\sub\nC:\\SUB>t\nin sub\nC:\\SUB>exit");
+    // An empty line comes before each prompt that follows a command.
+    EXPECT_EQ(Screen(),
+              "C:\\>echo hello\nhello\n\nC:\\>cd \\sub\n\nC:\\SUB>t\nin sub\n\nC:\\SUB>exit");
 }
 
 TEST(Interpreter, CommandOpensAPromptThatExitReturnsFrom) {
@@ -151,7 +160,7 @@ TEST(Interpreter, CommandOpensAPromptThatExitReturnsFrom) {
     f.File("T.BAT", "@echo off\necho before\nCOMMAND\necho after\n");
     machine::Script("type \"echo inside\"\nkey ENTER\ntype \"exit\"\nkey ENTER\n");
     command::RunPermanentShell("T");
-    EXPECT_EQ(Screen(), "before\nC:\\>echo inside\ninside\nC:\\>exit\nafter");
+    EXPECT_EQ(Screen(), "before\nC:\\>echo inside\ninside\n\nC:\\>exit\nafter");
 }
 
 TEST(Interpreter, PermanentPromptIgnoresExitInABatchFileAndEndsOnExitTyped) {

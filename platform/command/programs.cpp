@@ -2,16 +2,20 @@
 // in the current directory and then along PATH, in each directory as .COM,
 // .EXE and .BAT and then as a host executable of exactly that name. A .COM or
 // .EXE holding a host executable (ELF, or a "#!" script, with execute
-// permission) runs as a child process in the DOS current directory; a real
-// DOS executable is recognised by its MZ header and refused with a message.
+// permission) runs as a child process in the DOS current directory; any other
+// .COM, and an .EXE with an MZ header, is an MS-DOS program for DOSBox
+// (dos_programs.cpp).
 
+#include "platform/command/dos_programs.h"
 #include "platform/command/shell.h"
 #include "platform/command/testing.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace command {
 namespace {
@@ -132,8 +136,15 @@ void RunHost(Shell& shell, const Found& found, std::string_view arguments) {
     }
     const ProgramRunner& runner = Runner();
     std::vector<std::string> words = SplitWords(arguments, false);
-    int status =
-        runner ? runner(*host, words, *directory) : machine::RunProgram(*host, words, *directory);
+    // Under "> FILE" a host program writes into the file itself, as a DOS
+    // program's output would go there (appended: the shell emptied it).
+    int output = -1;
+    if (std::string target = dos::StandardOutputHostPath(); !target.empty())
+        output = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int status = runner ? runner(*host, words, *directory)
+                        : machine::RunProgram(*host, words, *directory, output);
+    if (output >= 0)
+        ::close(output);
     if (status < 0)
         Say("Cannot start " + found.name + ".");
     else
@@ -158,12 +169,12 @@ void RunProgram(Shell& shell, std::string_view word, std::string_view arguments,
         StartBatch(shell, *found, word, arguments, call);
         return;
     }
-    std::string header = Header(found->path);
-    if (header.compare(0, 2, "MZ") == 0 || header.compare(0, 2, "ZM") == 0) {
-        Say(found->name + " is a DOS program; this machine cannot run DOS programs (yet).");
+    bool host = HostExecutable(found->path);
+    if (!host && IsDosProgram(found->name, Header(found->path))) {
+        RunDosProgram(shell, found->path, found->name, arguments);
         return;
     }
-    if (!HostExecutable(found->path)) {
+    if (!host) {
         Say(found->name + " is not a program this machine can start.");
         return;
     }

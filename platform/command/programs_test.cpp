@@ -43,7 +43,7 @@ TEST(Programs, WhatCannotRunGetsAMessage) {
     f.bodies["BROKEN.EXE"] = [](const std::vector<std::string>&) { return -1; };
     f.File("T.BAT", "@echo off\nold\ntext\nnoexec\nbroken\n*.exe\necho end\n");
     command::RunPermanentShell("T");
-    EXPECT_EQ(Screen(), "OLD.COM is a DOS program; this machine cannot run DOS programs (yet).\n"
+    EXPECT_EQ(Screen(), "OLD.COM needs DOSBox: install the Debian package dosbox\n"
                         "TEXT.EXE is not a program this machine can start.\n"
                         "NOEXEC.EXE is not a program this machine can start.\n"
                         "Cannot start BROKEN.EXE.\n"

@@ -7,7 +7,9 @@
 //   cwd         print "cwd:" and the DOS directory
 //   env         print the environment handed to children
 //   cd PATH     change directory                exit N  end with status N
-// A test may also give a program by name a C++ body of its own.
+// A test may also give a program by name a C++ body of its own. The host
+// PATH leads nowhere, so that no MS-DOS program of a test reaches DOSBox: the
+// runs through DOSBox are the whole-session tests'.
 
 #include "platform/command/command.h"
 #include "platform/command/testing.h"
@@ -59,13 +61,17 @@ struct Fixture {
     std::map<std::string, Body> bodies; // by host file name
     std::vector<std::string> runs;      // "NAME.EXE in C:\\DIR"
 
+    std::string host_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+
     Fixture() {
+        ::setenv("PATH", "/nonexistent-karvel-test", 1);
         command::ResetEnvironment();
         command::SetProgramRunner(
             [this](const std::string& host, const std::vector<std::string>& a,
                    const std::string& host_directory) { return Run(host, a, host_directory); });
     }
     ~Fixture() {
+        ::setenv("PATH", host_path.c_str(), 1);
         command::SetProgramRunner({});
         command::ResetEnvironment();
     }

@@ -75,6 +75,10 @@ bool StandardOutputIsConsole() {
     return TheOutput().stack.back().file == nullptr;
 }
 
+std::string StandardOutputHostPath() {
+    return TheOutput().stack.back().host_path;
+}
+
 int RedirectStandardOutput(std::string_view path, bool append) {
     std::optional<DosPath> parsed = ParsePath(path);
     if (!parsed)

@@ -145,6 +145,9 @@ long clock(); // ticks (18.2 a second) since the program started
 // started meanwhile write there too. Raw bytes, untranslated.
 void StandardOutputWrite(std::string_view bytes);
 bool StandardOutputIsConsole();
+// The host file standard output goes to, or empty for the console: a host
+// program started now gets it as its own standard output.
+std::string StandardOutputHostPath();
 // Sends standard output, of this program and of the programs it starts, to a
 // file or device (`append` for ">>", else it is emptied first). A token for
 // RestoreStandardOutput, or -1 when it cannot be opened. Platform code only.

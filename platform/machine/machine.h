@@ -110,9 +110,11 @@ uint64_t ProcessMilliseconds();
 // Runs a host executable as a child process that shares this machine, with the
 // given host working directory; its standard output and error appear on the
 // text console. Returns its exit status, or -1 when it could not be started;
-// a crash or kill reports on the console and returns 255.
+// a crash or kill reports on the console and returns 255. With
+// `standard_output` (a descriptor) its standard output goes there instead, as
+// a redirected DOS program's does; its errors still reach the console.
 int RunProgram(const std::string& host_path, const std::vector<std::string>& args,
-               const std::string& host_working_directory);
+               const std::string& host_working_directory, int standard_output = -1);
 
 // ---- Scripted input (tests and the headless host) ---------------------------------------
 // Queues lines of the host's script language (move, press, release, click,

@@ -38,11 +38,11 @@ struct Pipe {
 
 // After fork, in the child: only calls that are safe there until exec.
 [[noreturn]] void StartChild(const char* path, char* const* argv, const char* directory, int output,
-                             int report, int machine_fd, pid_t parent) {
+                             int standard_output, int report, int machine_fd, pid_t parent) {
     int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (null >= 0)
         dup2(null, 0);
-    dup2(output, 1);
+    dup2(standard_output >= 0 ? standard_output : output, 1);
     dup2(output, 2);
     fcntl(machine_fd, F_SETFD, 0);    // the machine is inherited across exec
     prctl(PR_SET_PDEATHSIG, SIGKILL); // and ends with the session
@@ -64,6 +64,13 @@ struct Pipe {
 // the caller as blocked on it.
 void RegisterChild(State& s, pid_t pid) {
     LockGuard lock(s);
+    // A child that attached before this took a slot of its own; a second one
+    // would count as running forever and stop machine time.
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode != SlotMode::Free && slot.pid == pid) {
+            slot.pumped = 1;
+            return;
+        }
     int i = FindFreeSlot(s);
     if (i < 0)
         return; // more programs than slots: the child runs outside machine time
@@ -147,7 +154,7 @@ void ReportCrash(State& s, const std::string& host_path, int signal_number) {
 } // namespace
 
 int RunProgram(const std::string& host_path, const std::vector<std::string>& args,
-               const std::string& host_working_directory) {
+               const std::string& host_working_directory, int standard_output) {
     State& s = Current();
     int machine_fd = StateDescriptor();
     std::vector<char*> argv;
@@ -166,7 +173,7 @@ int RunProgram(const std::string& host_path, const std::vector<std::string>& arg
     pid_t pid = fork();
     if (pid == 0)
         StartChild(host_path.c_str(), argv.data(), host_working_directory.c_str(), output.write,
-                   report.write, machine_fd, parent);
+                   standard_output, report.write, machine_fd, parent);
     close(output.write);
     close(report.write);
     output.write = report.write = -1;

@@ -102,10 +102,14 @@ struct HostState {
     int64_t input_posted_ns = 0;  // CLOCK_MONOTONIC when the last input was delivered
     uint32_t display_futex = 0;   // bumped for the host's display thread
     uint32_t display_waiting = 0; // 1 while the display thread sleeps on it
+    // The window as the host last showed it, and whether a program outside
+    // the machine (DOSBox) has the screen for now (see screen.h).
+    uint8_t window_shown = 0, window_fullscreen = 0, screen_lent = 0;
+    int32_t window_scale = 1, window_x = 0, window_y = 0;
 };
 
 inline constexpr uint32_t kStateMagic = 0x4B525645; // "KRVE"
-inline constexpr uint32_t kStateVersion = 1;
+inline constexpr uint32_t kStateVersion = 2;
 
 struct State {
     uint32_t magic = kStateMagic;

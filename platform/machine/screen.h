@@ -1,0 +1,25 @@
+#pragma once
+// The screen shared with a program outside the machine: while DOSBox runs an
+// MS-DOS program, the host's window gives the screen to it and takes it back
+// at the same place and in the same mode when it ends. The host records where
+// its window is; the interpreter lends the screen and reads that record to
+// open DOSBox alike.
+
+namespace machine {
+
+struct HostWindow {
+    bool shown = false; // false in a headless session
+    bool fullscreen = false;
+    int scale = 1; // whole multiples of 640 x 480
+    int x = 0, y = 0;
+};
+
+HostWindow HostWindowPlace();
+void SetHostWindowPlace(const HostWindow& window); // the host
+
+// Lends the screen (the window hides) or takes it back (the window returns,
+// raised); the host's display thread is woken either way.
+void LendScreen(bool lent);
+bool ScreenLent();
+
+} // namespace machine
