@@ -38,8 +38,10 @@ file(WRITE ${KARVEL_TEST_ENVIRONMENT}
     "set(ENV{KARVEL_SOURCE_DIR} [==[${PROJECT_SOURCE_DIR}]==])\n"
     "set(ENV{KARVEL_DISK_DIR} [==[${KARVEL_DISK_DIR}]==])\n"
     # The hosts that tests start keep their data (the machine's set clock,
-    # the printer file) in the build tree, never in the user's own folder.
-    "set(ENV{XDG_DATA_HOME} [==[${CMAKE_BINARY_DIR}/test-data]==])\n")
+    # the printer file) in the build tree, never in the user's own folder...
+    "set(ENV{XDG_DATA_HOME} [==[${CMAKE_BINARY_DIR}/test-data]==])\n"
+    # ... and read no configuration file of the user's.
+    "set(ENV{XDG_CONFIG_HOME} [==[${CMAKE_BINARY_DIR}/test-config]==])\n")
 
 function(karvel_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

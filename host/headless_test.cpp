@@ -115,4 +115,18 @@ TEST_F(Headless, ACrashIsReportedOnTheConsoleAndTheSessionGoesOn) {
     EXPECT_EQ(run.status, 0) << run.errors;
 }
 
+TEST_F(Headless, ABadConfigurationLineStopsTheHostBeforeTheSessionStarts) {
+    fs::create_directories(dir / "config" / "karvel");
+    std::ofstream(dir / "config" / "karvel" / "karvel.conf") << "scale = 2\nadapter = cga\n";
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = before ? before : "";
+    setenv("XDG_CONFIG_HOME", (dir / "config").string().c_str(), 1);
+    HostRun run = Run("wait-exit\n", {"C:\\CHILD.EXE", "print:started"});
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("karvel.conf line 2: 'cga' is not one of vga, ega, none"),
+              std::string::npos)
+        << run.errors;
+}
+
 } // namespace

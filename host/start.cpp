@@ -53,8 +53,12 @@ std::string DataDirectory() {
     return (fs::path(home && *home ? home : ".") / ".local" / "share" / "karvel").string();
 }
 
+std::string DataDirectory(const HostOptions& options) {
+    return options.data_dir.empty() ? DataDirectory() : options.data_dir;
+}
+
 bool SetUpSession(const HostOptions& options, std::string* error) {
-    fs::path data = DataDirectory();
+    fs::path data = DataDirectory(options);
     // The clock set in an earlier session has run on since (--clock wins).
     std::string clock_file = (data / "machine-clock.txt").string();
     machine::Options machine_options;

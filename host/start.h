@@ -11,6 +11,8 @@ namespace host {
 // Where the host keeps its own files: $XDG_DATA_HOME/karvel, or
 // ~/.local/share/karvel when the variable is unset.
 std::string DataDirectory();
+// The configuration's data folder when it names one, else DataDirectory().
+std::string DataDirectory(const HostOptions& options);
 
 // Starts the machine session for the options and maps the drives: C: to
 // DataDirectory()/drive_c (created) and A: to the distribution disk beside

@@ -347,7 +347,9 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     user_event = SDL_RegisterEvents(1);
     Window w;
     FrameStatsOpen(w.stats, std::getenv("KARVEL_FRAME_STATS"));
-    RenderPath path = ChooseRenderPath(std::getenv("KARVEL_RENDERER"));
+    // KARVEL_RENDERER, set for one run, wins over the configuration's renderer.
+    const char* renderer = std::getenv("KARVEL_RENDERER");
+    RenderPath path = ChooseRenderPath(renderer && *renderer ? renderer : options.renderer.c_str());
     int scale = ChooseScale(options.scale);
     // Created once, at its final size and for its renderer.
     Uint32 flags = SDL_WINDOW_RESIZABLE | WindowFlagsFor(path) |
@@ -364,7 +366,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     frame_gap_ms = std::max(1, 1000 / RefreshHz(w.window));
     SDL_ShowCursor(SDL_DISABLE); // the machine draws its own pointer
     w.fullscreen = options.fullscreen;
-    SetMouseMode(w, MouseMode::Captured, false);
+    SetMouseMode(w, options.seamless_mouse ? MouseMode::Seamless : MouseMode::Captured, false);
     SDL_StartTextInput();
     std::thread watcher(WatchDisplay);
     // The script's status; -1 while it runs.
