@@ -98,6 +98,15 @@ TEST_F(Headless, TimeLimitsStallsAndBadScriptsGiveStatusTwo) {
         << limit.errors;
     EXPECT_FALSE(fs::exists(dir / "never.png"));
 
+    // The cause is on the text screen: the time limit shows its last lines.
+    HostRun text =
+        Run("wait-for graphics 500\n", {"C:\\CHILD.EXE", "print:one", "print:two", "delay:5000"});
+    EXPECT_EQ(text.status, 2);
+    EXPECT_NE(text.errors.find("script line 1: still not there after 500 ms; the text screen ends "
+                               "with\n  | one\n  | two\n"),
+              std::string::npos)
+        << text.errors;
+
     HostRun stall = Run("", {"C:\\CHILD.EXE", "key"}, false);
     EXPECT_EQ(stall.status, 2);
     EXPECT_NE(stall.errors.find("every program waits for input"), std::string::npos);
