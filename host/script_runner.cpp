@@ -1,5 +1,6 @@
 #include "host/script_runner.h"
 
+#include "host/close_request.h"
 #include "platform/graphics/png.h"
 #include "platform/machine/session.h"
 #include "platform/machine/state.h"
@@ -190,6 +191,10 @@ int RunScript(const std::vector<ScriptLine>& lines, const std::string& shot_dir)
             continue;
         }
         machine::Observe(machine::MachineMilliseconds(), false);
+        if (line.verb == ScriptVerb::Close) {
+            CloseAsObserver(line.value);
+            return status; // the session is over; nothing is left to look at
+        }
         int result = Look(line, shot_dir);
         if (result == kScriptError)
             return kScriptError;

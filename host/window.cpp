@@ -14,6 +14,7 @@
 
 #include "host/window.h"
 
+#include "host/close_request.h"
 #include "host/frame.h"
 #include "host/frame_damage.h"
 #include "host/frame_stats.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace host {
@@ -41,6 +43,8 @@ constexpr Uint32 kBlinkMs =
 constexpr int kDefaultRefreshHz = 60;
 std::atomic<int> frame_gap_ms{1000 / kDefaultRefreshHz}; // one picture a display refresh at most
 enum UserCode { kDisplayChanged = 1, kSessionEnded = 2 };
+constexpr int kClosePollMs = 50;
+constexpr Uint32 kStoppedNoticeMs = 1500; // long enough to read the title's reason
 
 enum class MouseMode { Captured, Seamless };
 
@@ -59,6 +63,7 @@ struct Window {
     MouseButtons buttons;
     int64_t rest_x = 0, rest_y = 0; // captured motion not yet a whole mickey
     FrameStats stats;
+    CloseProgress close;
 };
 
 Uint32 user_event = 0;
@@ -237,7 +242,14 @@ void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
 void Handle(Window& w, const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        w.running = false;
+        // The first close asks the programs to end as their Exit would; a
+        // second one does not wait.
+        if (w.close.asked) {
+            w.running = false;
+        } else {
+            BeginClose(w.close, SDL_GetTicks64());
+            SDL_SetWindowTitle(w.window, "Karvel (closing: waiting for the program to end)");
+        }
         break;
     case SDL_KEYDOWN:
         OnKeyDown(w, e.key);
@@ -295,6 +307,24 @@ void Blink(Window& w) {
     }
 }
 
+// While a close waits: ends the loop when the programs have ended, or stops
+// them when they did not in time, with the reason in the title for a moment.
+void FollowClose(Window& w) {
+    switch (PollClose(w.close, SDL_GetTicks64())) {
+    case CloseStep::Waiting:
+        return;
+    case CloseStep::TimedOut:
+        std::fprintf(stderr, "karvel: %s\n", CloseTimedOutMessage());
+        SDL_SetWindowTitle(w.window, (std::string("Karvel: ") + CloseTimedOutMessage()).c_str());
+        machine::KillPrograms();
+        SDL_Delay(kStoppedNoticeMs);
+        break;
+    case CloseStep::Done:
+        break;
+    }
+    w.running = false;
+}
+
 void Loop(Window& w) {
     while (w.running) {
         int timeout = -1;
@@ -302,6 +332,8 @@ void Loop(Window& w) {
             timeout = static_cast<int>(std::max<Sint64>(0, Sint64{w.next_blink} - SDL_GetTicks()));
         if (int release = LetGoOfDueReleases(w); release >= 0)
             timeout = timeout < 0 ? release : std::min(timeout, release);
+        if (w.close.asked) // the answer comes through the machine, not as an event
+            timeout = timeout < 0 ? kClosePollMs : std::min(timeout, kClosePollMs);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             Handle(w, e);
@@ -309,6 +341,8 @@ void Loop(Window& w) {
                 Handle(w, e);
         }
         LetGoOfDueReleases(w);
+        if (w.close.asked)
+            FollowClose(w);
         Blink(w);
         if (machine::VideoMemory().generation != w.shown_generation)
             w.dirty = true;

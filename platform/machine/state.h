@@ -102,10 +102,15 @@ struct HostState {
     int64_t input_posted_ns = 0;  // CLOCK_MONOTONIC when the last input was delivered
     uint32_t display_futex = 0;   // bumped for the host's display thread
     uint32_t display_waiting = 0; // 1 while the display thread sleeps on it
+    // The orderly close: the host asks (the window closed, a signal), the
+    // desktop's main loop sees it and answers once its Exit has written what
+    // Exit writes.
+    uint8_t close_requested = 0;
+    uint8_t close_answered = 0;
 };
 
 inline constexpr uint32_t kStateMagic = 0x4B525645; // "KRVE"
-inline constexpr uint32_t kStateVersion = 1;
+inline constexpr uint32_t kStateVersion = 2;
 
 struct State {
     uint32_t magic = kStateMagic;
