@@ -21,6 +21,7 @@
 #include "host/keyboard.h"
 #include "host/mouse_buttons.h"
 #include "host/presenter.h"
+#include "host/screenshot.h"
 #include "host/script_runner.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/session.h"
@@ -31,6 +32,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,6 +47,7 @@ std::atomic<int> frame_gap_ms{1000 / kDefaultRefreshHz}; // one picture a displa
 enum UserCode { kDisplayChanged = 1, kSessionEnded = 2 };
 constexpr int kClosePollMs = 50;
 constexpr Uint32 kStoppedNoticeMs = 1500; // long enough to read the title's reason
+constexpr Uint64 kNoticeMs = 4000;        // a screenshot's place stays in the title
 
 enum class MouseMode { Captured, Seamless };
 
@@ -64,6 +67,9 @@ struct Window {
     int64_t rest_x = 0, rest_y = 0; // captured motion not yet a whole mickey
     FrameStats stats;
     CloseProgress close;
+    std::string shot_folder; // Ctrl+F5's pictures
+    bool shot_4x3 = false;   // and a stretched copy of a 350-line screen
+    Uint64 notice_until = 0; // the title shows a notice until then
 };
 
 Uint32 user_event = 0;
@@ -138,6 +144,22 @@ void Present(Window& w) {
     FrameStatsRecord(w.stats, start, damage);
 }
 
+// Ctrl+F5: the screen as a picture; the title says where it went.
+void TakeScreenshot(Window& w) {
+    std::vector<std::string> written;
+    std::string error;
+    std::string title;
+    if (SaveScreenshot(machine::VideoMemory(), w.shot_folder, w.shot_4x3, std::time(nullptr),
+                       &written, &error))
+        title =
+            "Karvel: screenshot saved as " + written[0] + (written.size() > 1 ? " (and 4:3)" : "");
+    else
+        title = "Karvel: no screenshot (" + error + ")";
+    std::fprintf(stderr, "karvel: %s\n", title.c_str() + 8);
+    SDL_SetWindowTitle(w.window, title.c_str());
+    w.notice_until = SDL_GetTicks64() + kNoticeMs;
+}
+
 void PostShift() {
     machine::PostShiftFlags(ShiftFlagsOf(static_cast<uint16_t>(SDL_GetModState())));
 }
@@ -151,6 +173,11 @@ void OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
             w.fullscreen = !w.fullscreen;
             SDL_SetWindowFullscreen(w.window, w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
+        return;
+    }
+    if ((mod & KMOD_CTRL) && key == SDLK_F5) {
+        if (!e.repeat)
+            TakeScreenshot(w);
         return;
     }
     bool modifier = key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT;
@@ -334,6 +361,10 @@ void Loop(Window& w) {
             timeout = timeout < 0 ? release : std::min(timeout, release);
         if (w.close.asked) // the answer comes through the machine, not as an event
             timeout = timeout < 0 ? kClosePollMs : std::min(timeout, kClosePollMs);
+        if (w.notice_until != 0) {
+            int left = static_cast<int>(std::max<Sint64>(0, w.notice_until - SDL_GetTicks64()));
+            timeout = timeout < 0 ? left : std::min(timeout, left);
+        }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             Handle(w, e);
@@ -343,6 +374,10 @@ void Loop(Window& w) {
         LetGoOfDueReleases(w);
         if (w.close.asked)
             FollowClose(w);
+        if (w.notice_until != 0 && SDL_GetTicks64() >= w.notice_until && !w.close.asked) {
+            w.notice_until = 0;
+            SetTitle(w);
+        }
         Blink(w);
         if (machine::VideoMemory().generation != w.shown_generation)
             w.dirty = true;
@@ -400,6 +435,9 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     frame_gap_ms = std::max(1, 1000 / RefreshHz(w.window));
     SDL_ShowCursor(SDL_DISABLE); // the machine draws its own pointer
     w.fullscreen = options.fullscreen;
+    w.shot_folder =
+        options.screenshot_dir.empty() ? DefaultScreenshotDirectory() : options.screenshot_dir;
+    w.shot_4x3 = options.screenshot_4x3;
     SetMouseMode(w, options.seamless_mouse ? MouseMode::Seamless : MouseMode::Captured, false);
     SDL_StartTextInput();
     std::thread watcher(WatchDisplay);
