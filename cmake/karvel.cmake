@@ -45,6 +45,13 @@ file(WRITE ${KARVEL_TEST_ENVIRONMENT}
 
 function(karvel_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT KARVEL_TESTS)
+        # Still a target, so that the test's own settings elsewhere apply.
+        add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
