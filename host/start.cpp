@@ -102,7 +102,14 @@ std::string StartCommand(const HostOptions& options) {
 }
 
 std::string ShellProgram() {
-    return (ExecutableDirectory() / "karvel-shell").string();
+    // Beside the host in a build tree; an installed host keeps it in
+    // lib/karvel, off the PATH.
+    fs::path here = ExecutableDirectory();
+    fs::path installed = here / ".." / "lib" / "karvel" / "karvel-shell";
+    std::error_code ec;
+    if (!fs::exists(here / "karvel-shell", ec) && fs::exists(installed, ec))
+        return installed.lexically_normal().string();
+    return (here / "karvel-shell").string();
 }
 
 } // namespace host

@@ -26,7 +26,8 @@ bool SetUpSession(const HostOptions& options, std::string* error);
 std::string StartCommand(const HostOptions& options);
 
 // The program that runs the start command in a child process of its own, so
-// that a crash cannot take the host down: karvel-shell beside the host.
+// that a crash cannot take the host down: karvel-shell beside the host, or
+// in ../lib/karvel where an installation puts it.
 std::string ShellProgram();
 
 } // namespace host
