@@ -7,7 +7,8 @@
 // Mouse modes:
 //   captured (the start): the host pointer is hidden and held; its relative
 //     motion goes to the driver as mickeys, so the mickey ratio a program sets
-//     (the desktop's mouse speed) changes the pointer speed.
+//     (the desktop's mouse speed) changes the pointer speed. At the desktop's
+//     default ratio (20) the pointer moves as far as the host pointer would.
 //   seamless: the machine pointer sits where the host pointer is over the
 //     window; the speed setting has no effect.
 //   Ctrl+Alt switches between them; Alt+Enter toggles full screen.
@@ -46,6 +47,9 @@ constexpr int kDefaultRefreshHz = 60;
 std::atomic<int> frame_gap_ms{1000 / kDefaultRefreshHz}; // one picture a display refresh at most
 enum UserCode { kDisplayChanged = 1, kSessionEnded = 2 };
 constexpr int kClosePollMs = 50;
+// The mickeys per 8 pixels of the desktop's default mouse speed (its settings'
+// MouseSpeed 20).
+constexpr int64_t kReferenceMickeys = 20;
 constexpr Uint32 kStoppedNoticeMs = 1500; // long enough to read the title's reason
 constexpr Uint64 kNoticeMs = 4000;        // a screenshot's place stays in the title
 
@@ -70,6 +74,7 @@ struct Window {
     std::string shot_folder; // Ctrl+F5's pictures
     bool shot_4x3 = false;   // and a stretched copy of a 350-line screen
     Uint64 notice_until = 0; // the title shows a notice until then
+    SDL_Rect windowed{};     // the window's place before full screen
 };
 
 Uint32 user_event = 0;
@@ -164,15 +169,31 @@ void PostShift() {
     machine::PostShiftFlags(ShiftFlagsOf(static_cast<uint16_t>(SDL_GetModState())));
 }
 
+// Alt+Enter. Leaving full screen puts the window back at the size and place
+// it had: without a window manager SDL keeps the full screen's size as the
+// window's, and the picture, centred in that size, would stay moved.
+void ToggleFullscreen(Window& w) {
+    w.fullscreen = !w.fullscreen;
+    if (w.fullscreen) {
+        SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+        SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+    }
+    SDL_SetWindowFullscreen(w.window, w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!w.fullscreen && w.windowed.w > 0) {
+        SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+        SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+    }
+    PresenterInvalidate(w.presenter);
+    w.dirty = true;
+}
+
 void OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
     PostShift();
     SDL_Keymod mod = SDL_GetModState();
     SDL_Keycode key = e.keysym.sym;
     if ((mod & KMOD_ALT) && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
-        if (!e.repeat) {
-            w.fullscreen = !w.fullscreen;
-            SDL_SetWindowFullscreen(w.window, w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
+        if (!e.repeat)
+            ToggleFullscreen(w);
         return;
     }
     if ((mod & KMOD_CTRL) && key == SDLK_F5) {
@@ -213,13 +234,17 @@ void OnMotion(Window& w, const SDL_MouseMotionEvent& e) {
     }
     if (!SDL_GetRelativeMouseMode())
         return; // not captured while the window is not focused
-    // One mickey for one machine pixel's worth of host motion: at the driver's
-    // ratio of 8 the pointer keeps pace with the host pointer.
-    w.rest_x += int64_t{e.xrel} * extent.x;
-    w.rest_y += int64_t{e.yrel} * extent.y;
-    int dx = static_cast<int>(w.rest_x / dest.w), dy = static_cast<int>(w.rest_y / dest.h);
-    w.rest_x -= int64_t{dx} * dest.w;
-    w.rest_y -= int64_t{dy} * dest.h;
+    // kReferenceMickeys mickeys for 8 machine pixels' worth of host motion: at
+    // the desktop's default speed the pointer keeps pace with the host
+    // pointer (measured under Xvfb with real relative motion: 100 host pixels
+    // moved it 40 when this was one mickey a pixel), and the speed setting
+    // makes it slower or faster from there.
+    w.rest_x += int64_t{e.xrel} * extent.x * kReferenceMickeys;
+    w.rest_y += int64_t{e.yrel} * extent.y * kReferenceMickeys;
+    int64_t per_x = int64_t{dest.w} * 8, per_y = int64_t{dest.h} * 8;
+    int dx = static_cast<int>(w.rest_x / per_x), dy = static_cast<int>(w.rest_y / per_y);
+    w.rest_x -= dx * per_x;
+    w.rest_y -= dy * per_y;
     if (dx || dy)
         machine::PostMouseMotion(dx, dy);
 }
