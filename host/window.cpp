@@ -31,6 +31,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -439,6 +440,9 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
         return kScriptError;
     }
     user_event = SDL_RegisterEvents(1);
+    // SDL turns SIGTERM into a close of the window; a hang-up (the terminal
+    // or the login session went away) gets the same orderly close.
+    std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
     Window w;
     FrameStatsOpen(w.stats, std::getenv("KARVEL_FRAME_STATS"));
     // KARVEL_RENDERER, set for one run, wins over the configuration's renderer.
