@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     std::string error;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!host::ReadHostOptions(args, host::ConfigFilePath(), &options, &error)) {
-        bool config = error.rfind(host::ConfigFilePath(), 0) == 0;
+        bool config = error.find(host::ConfigFilePath()) != std::string::npos;
         std::fprintf(stderr, "karvel: %s\n%s", error.c_str(), config ? "" : host::kUsage);
         return host::kScriptError;
     }
