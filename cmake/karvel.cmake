@@ -41,11 +41,20 @@ file(WRITE ${KARVEL_TEST_ENVIRONMENT}
     "set(ENV{KARVEL_SOURCE_DIR} [==[${PROJECT_SOURCE_DIR}]==])\n"
     "set(ENV{KARVEL_DISK_DIR} [==[${KARVEL_DISK_DIR}]==])\n"
     # The hosts that tests start keep their data (the machine's set clock,
-    # the printer file) in the build tree, never in the user's own folder.
-    "set(ENV{XDG_DATA_HOME} [==[${CMAKE_BINARY_DIR}/test-data]==])\n")
+    # the printer file) in the build tree, never in the user's own folder...
+    "set(ENV{XDG_DATA_HOME} [==[${CMAKE_BINARY_DIR}/test-data]==])\n"
+    # ... and read no configuration file of the user's.
+    "set(ENV{XDG_CONFIG_HOME} [==[${CMAKE_BINARY_DIR}/test-config]==])\n")
 
 function(karvel_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT KARVEL_TESTS)
+        # Still a target, so that the test's own settings elsewhere apply.
+        add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

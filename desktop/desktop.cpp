@@ -128,6 +128,12 @@ bool DesktopStart() {
 void MainLoopPass() {
     DesktopState& d = Desk();
     LoopState& loop = d.loop;
+    // The host's window was closed: end as File > Exit does, so that nothing
+    // changed since the last save is lost.
+    if (machine::CloseRequested()) {
+        ExitDesktop();
+        return;
+    }
     if (Now() > loop.LastActivity + d.settings.IdleTicks) {
         if (d.settings.SaverOff == 0)
             ScreenSaverRun();
@@ -212,6 +218,7 @@ void ExitDesktop() {
     SettingsWrite(0);
     GroupWrite();
     toolkit::GraphicsClose();
+    machine::AnswerClose(); // when the host asked for the close: all is written
     EndProcess();
 }
 

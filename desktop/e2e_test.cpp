@@ -88,6 +88,23 @@ TEST_F(Session, ADraggedIconKeepsItsPlaceAcrossARestart) {
     EXPECT_FALSE(ShowsIcon(*moved, "CALC.ICN", 40, 60));
 }
 
+TEST_F(Session, ClosingTheSessionEndsTheDesktopAsItsExitDoesAndKeepsAMovedIcon) {
+    for (const char* name : {"PROGRAM.BAT", "KARVEL.BAK"})
+        fs::remove(dir / "c" / "KARVEL" / name);
+    ASSERT_EQ(Run("wait-for graphics\nwait 1000\nmove 55 75\npress\nwait 100\nmove 150 150\n"
+                  "wait 100\nmove 300 300\nwait 100\nrelease\nwait 500\nclose\n"),
+              0)
+        << errors;
+    EXPECT_EQ(errors.find("was stopped"), std::string::npos) << errors;
+    EXPECT_NE(Installed("KVMAIN.GRP").find("CALC.PGM 285 285\r\n"), std::string::npos)
+        << Installed("KVMAIN.GRP");
+    EXPECT_EQ(Installed("PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
+    // The settings were written as Exit writes them: the old file kept aside.
+    EXPECT_TRUE(fs::exists(dir / "c" / "KARVEL" / "KARVEL.BAK"));
+    EXPECT_NE(Installed("KARVEL.INI").find("[GROUPLEVEL]\r\nKVMAIN.GRP\r\n*\r\n"),
+              std::string::npos);
+}
+
 TEST_F(Session, AfterTheIdleTimeTheSaverRunsAndTheDesktopIsRebuilt) {
     ASSERT_EQ(Run("wait-for graphics\nmove 500 400\nwait 1000\nshot before.png\n"
                   "wait 300000\nshot saver.png\nmove 100 400\nwait 3000\nshot after.png\n"),

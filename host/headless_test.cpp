@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -98,6 +99,15 @@ TEST_F(Headless, TimeLimitsStallsAndBadScriptsGiveStatusTwo) {
         << limit.errors;
     EXPECT_FALSE(fs::exists(dir / "never.png"));
 
+    // The cause is on the text screen: the time limit shows its last lines.
+    HostRun text =
+        Run("wait-for graphics 500\n", {"C:\\CHILD.EXE", "print:one", "print:two", "delay:5000"});
+    EXPECT_EQ(text.status, 2);
+    EXPECT_NE(text.errors.find("script line 1: still not there after 500 ms; the text screen ends "
+                               "with\n  | one\n  | two\n"),
+              std::string::npos)
+        << text.errors;
+
     HostRun stall = Run("", {"C:\\CHILD.EXE", "key"}, false);
     EXPECT_EQ(stall.status, 2);
     EXPECT_NE(stall.errors.find("every program waits for input"), std::string::npos);
@@ -113,6 +123,51 @@ TEST_F(Headless, ACrashIsReportedOnTheConsoleAndTheSessionGoesOn) {
                       "expect-text \"CHILD.EXE ended abnormally\"\n",
                       {"C:\\CHILD.EXE", "print:before", "crash"});
     EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// The processes whose parent is this test: orphans of the host come here too.
+std::vector<int> ChildrenOfThisProcess() {
+    std::vector<int> children;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid() && state != 'Z')
+            children.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return children;
+}
+
+TEST_F(Headless, AProgramThatDoesNotAnswerACloseIsStoppedAndNothingOutlivesTheHost) {
+    // Orphaned descendants of the host would be handed to this process.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    HostRun run = Run("wait 1000\nclose 2000\nexpect-text \"never looked at\"\n",
+                      {"C:\\CHILD.EXE", "print:busy", "delay:600000"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("the running program did not end when asked, so it was stopped"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(ChildrenOfThisProcess().empty());
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+TEST_F(Headless, ABadConfigurationLineStopsTheHostBeforeTheSessionStarts) {
+    fs::create_directories(dir / "config" / "karvel");
+    std::ofstream(dir / "config" / "karvel" / "karvel.conf") << "scale = 2\nadapter = cga\n";
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = before ? before : "";
+    setenv("XDG_CONFIG_HOME", (dir / "config").string().c_str(), 1);
+    HostRun run = Run("wait-exit\n", {"C:\\CHILD.EXE", "print:started"});
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("karvel.conf line 2: 'cga' is not one of vga, ega, none"),
+              std::string::npos)
+        << run.errors;
 }
 
 } // namespace

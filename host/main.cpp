@@ -2,6 +2,7 @@
 // runs the start command in the permanent shell, and in headless runs plays a
 // script against the machine in virtual time.
 
+#include "host/config_file.h"
 #include "host/options.h"
 #include "host/script_runner.h"
 #include "host/start.h"
@@ -69,12 +70,14 @@ int RunHeadless(const std::vector<machine::ScriptLine>* script, const std::strin
 int main(int argc, char** argv) {
     host::HostOptions options;
     std::string error;
-    if (!host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
-        std::fprintf(stderr, "karvel: %s\n%s", error.c_str(), host::kUsage);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!host::ReadHostOptions(args, host::ConfigFilePath(), &options, &error)) {
+        bool config = error.find(host::ConfigFilePath()) != std::string::npos;
+        std::fprintf(stderr, "karvel: %s\n%s", error.c_str(), config ? "" : host::kUsage);
         return host::kScriptError;
     }
-    if (options.help) {
-        std::fputs(host::kUsage, stdout);
+    if (options.help || options.version) {
+        std::fputs(options.help ? host::kUsage : "karvel " KARVEL_VERSION "\n", stdout);
         return 0;
     }
     std::vector<machine::ScriptLine> script;

@@ -24,6 +24,13 @@ struct HostOptions {
     std::string shot_dir = ".";
     std::string command; // one DOS command line; empty: the default start command
     bool help = false;
+    bool version = false;
+    // Set by the configuration file only (host/config_file.h).
+    std::string data_dir;        // empty: $XDG_DATA_HOME/karvel
+    bool seamless_mouse = false; // the window starts with the mouse not captured
+    std::string renderer;        // software|accelerated; empty: KARVEL_RENDERER, else software
+    std::string screenshot_dir;  // empty: $XDG_PICTURES_DIR/Karvel
+    bool screenshot_4x3 = false; // a 350-line screenshot also saved stretched to 480 lines
 };
 
 // Parses the arguments after the program name. Options come first; the first

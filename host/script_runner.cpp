@@ -1,5 +1,6 @@
 #include "host/script_runner.h"
 
+#include "host/close_request.h"
 #include "platform/graphics/png.h"
 #include "platform/machine/session.h"
 #include "platform/machine/state.h"
@@ -43,6 +44,26 @@ std::string ScreenText() {
     return text;
 }
 
+// What the text screen ends with, so that a time limit shows its cause ("Unknown
+// command or program: ...") without a dump-text.
+std::string LastScreenLines() {
+    constexpr size_t kShown = 4;
+    if (machine::VideoMemory().graphics)
+        return "; the screen is in graphics mode";
+    std::vector<std::string> shown;
+    std::vector<std::string> rows = TextScreenLines();
+    for (auto row = rows.rbegin(); row != rows.rend() && shown.size() < kShown; ++row)
+        if (row->find_first_not_of(' ') != std::string::npos)
+            shown.insert(shown.begin(), *row);
+    if (shown.empty())
+        return "; the text screen is empty";
+    std::string text = "; the text screen ends with\n";
+    for (const std::string& row : shown)
+        text += "  | " + row + "\n";
+    text.pop_back();
+    return text;
+}
+
 bool InGraphics(bool graphics) {
     return (machine::VideoMemory().graphics != 0) == graphics;
 }
@@ -60,9 +81,10 @@ bool WaitUntil(const ScriptLine& line, int limit_ms, Condition done) {
             continue;
         if (done())
             return true;
-        Report(line, seen == Observed::Stalled
-                         ? "every program waits for input that the script does not give"
-                         : "still not there after " + std::to_string(limit_ms) + " ms");
+        Report(line, (seen == Observed::Stalled
+                          ? "every program waits for input that the script does not give"
+                          : "still not there after " + std::to_string(limit_ms) + " ms") +
+                         LastScreenLines());
         return false;
     }
 }
@@ -169,6 +191,10 @@ int RunScript(const std::vector<ScriptLine>& lines, const std::string& shot_dir)
             continue;
         }
         machine::Observe(machine::MachineMilliseconds(), false);
+        if (line.verb == ScriptVerb::Close) {
+            CloseAsObserver(line.value);
+            return status; // the session is over; nothing is left to look at
+        }
         int result = Look(line, shot_dir);
         if (result == kScriptError)
             return kScriptError;

@@ -53,8 +53,12 @@ std::string DataDirectory() {
     return (fs::path(home && *home ? home : ".") / ".local" / "share" / "karvel").string();
 }
 
+std::string DataDirectory(const HostOptions& options) {
+    return options.data_dir.empty() ? DataDirectory() : options.data_dir;
+}
+
 bool SetUpSession(const HostOptions& options, std::string* error) {
-    fs::path data = DataDirectory();
+    fs::path data = DataDirectory(options);
     // The clock set in an earlier session has run on since (--clock wins).
     std::string clock_file = (data / "machine-clock.txt").string();
     machine::Options machine_options;
@@ -107,7 +111,14 @@ std::vector<std::string> ShellArguments(const HostOptions& options, bool prompt)
 }
 
 std::string ShellProgram() {
-    return (ExecutableDirectory() / "karvel-shell").string();
+    // Beside the host in a build tree; an installed host keeps it in
+    // lib/karvel, off the PATH.
+    fs::path here = ExecutableDirectory();
+    fs::path installed = here / ".." / "lib" / "karvel" / "karvel-shell";
+    std::error_code ec;
+    if (!fs::exists(here / "karvel-shell", ec) && fs::exists(installed, ec))
+        return installed.lexically_normal().string();
+    return (here / "karvel-shell").string();
 }
 
 } // namespace host

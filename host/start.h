@@ -12,6 +12,8 @@ namespace host {
 // Where the host keeps its own files: $XDG_DATA_HOME/karvel, or
 // ~/.local/share/karvel when the variable is unset.
 std::string DataDirectory();
+// The configuration's data folder when it names one, else DataDirectory().
+std::string DataDirectory(const HostOptions& options);
 
 // Starts the machine session for the options and maps the drives: C: to
 // DataDirectory()/drive_c (created) and A: to the distribution disk beside
@@ -30,7 +32,8 @@ std::string StartCommand(const HostOptions& options);
 std::vector<std::string> ShellArguments(const HostOptions& options, bool prompt);
 
 // The program that runs the start command in a child process of its own, so
-// that a crash cannot take the host down: karvel-shell beside the host.
+// that a crash cannot take the host down: karvel-shell beside the host, or
+// in ../lib/karvel where an installation puts it.
 std::string ShellProgram();
 
 } // namespace host

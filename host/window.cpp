@@ -7,7 +7,8 @@
 // Mouse modes:
 //   captured (the start): the host pointer is hidden and held; its relative
 //     motion goes to the driver as mickeys, so the mickey ratio a program sets
-//     (the desktop's mouse speed) changes the pointer speed.
+//     (the desktop's mouse speed) changes the pointer speed. At the desktop's
+//     default ratio (20) the pointer moves as far as the host pointer would.
 //   seamless: the machine pointer sits where the host pointer is over the
 //     window; the speed setting has no effect.
 //   Ctrl+Alt switches between them; Alt+Enter toggles full screen.
@@ -17,12 +18,14 @@
 
 #include "host/window.h"
 
+#include "host/close_request.h"
 #include "host/frame.h"
 #include "host/frame_damage.h"
 #include "host/frame_stats.h"
 #include "host/keyboard.h"
 #include "host/mouse_buttons.h"
 #include "host/presenter.h"
+#include "host/screenshot.h"
 #include "host/script_runner.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/screen.h"
@@ -32,9 +35,12 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace host {
@@ -45,6 +51,12 @@ constexpr Uint32 kBlinkMs =
 constexpr int kDefaultRefreshHz = 60;
 std::atomic<int> frame_gap_ms{1000 / kDefaultRefreshHz}; // one picture a display refresh at most
 enum UserCode { kDisplayChanged = 1, kSessionEnded = 2 };
+constexpr int kClosePollMs = 50;
+// The mickeys per 8 pixels of the desktop's default mouse speed (its settings'
+// MouseSpeed 20).
+constexpr int64_t kReferenceMickeys = 20;
+constexpr Uint32 kStoppedNoticeMs = 1500; // long enough to read the title's reason
+constexpr Uint64 kNoticeMs = 4000;        // a screenshot's place stays in the title
 
 enum class MouseMode { Captured, Seamless };
 
@@ -65,6 +77,11 @@ struct Window {
     FrameStats stats;
     bool lent = false; // DOSBox has the screen
     int x = 0, y = 0;  // the windowed place, kept while hidden
+    CloseProgress close;
+    std::string shot_folder; // Ctrl+F5's pictures
+    bool shot_4x3 = false;   // and a stretched copy of a 350-line screen
+    Uint64 notice_until = 0; // the title shows a notice until then
+    SDL_Rect windowed{};     // the window's place before full screen
 };
 
 Uint32 user_event = 0;
@@ -139,8 +156,42 @@ void Present(Window& w) {
     FrameStatsRecord(w.stats, start, damage);
 }
 
+// Ctrl+F5: the screen as a picture; the title says where it went.
+void TakeScreenshot(Window& w) {
+    std::vector<std::string> written;
+    std::string error;
+    std::string title;
+    if (SaveScreenshot(machine::VideoMemory(), w.shot_folder, w.shot_4x3, std::time(nullptr),
+                       &written, &error))
+        title =
+            "Karvel: screenshot saved as " + written[0] + (written.size() > 1 ? " (and 4:3)" : "");
+    else
+        title = "Karvel: no screenshot (" + error + ")";
+    std::fprintf(stderr, "karvel: %s\n", title.c_str() + 8);
+    SDL_SetWindowTitle(w.window, title.c_str());
+    w.notice_until = SDL_GetTicks64() + kNoticeMs;
+}
+
 void PostShift() {
     machine::PostShiftFlags(ShiftFlagsOf(static_cast<uint16_t>(SDL_GetModState())));
+}
+
+// Alt+Enter. Leaving full screen puts the window back at the size and place
+// it had: without a window manager SDL keeps the full screen's size as the
+// window's, and the picture, centred in that size, would stay moved.
+void ToggleFullscreen(Window& w) {
+    w.fullscreen = !w.fullscreen;
+    if (w.fullscreen) {
+        SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+        SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+    }
+    SDL_SetWindowFullscreen(w.window, w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!w.fullscreen && w.windowed.w > 0) {
+        SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+        SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+    }
+    PresenterInvalidate(w.presenter);
+    w.dirty = true;
 }
 
 void OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
@@ -148,10 +199,13 @@ void OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
     SDL_Keymod mod = SDL_GetModState();
     SDL_Keycode key = e.keysym.sym;
     if ((mod & KMOD_ALT) && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
-        if (!e.repeat) {
-            w.fullscreen = !w.fullscreen;
-            SDL_SetWindowFullscreen(w.window, w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
+        if (!e.repeat)
+            ToggleFullscreen(w);
+        return;
+    }
+    if ((mod & KMOD_CTRL) && key == SDLK_F5) {
+        if (!e.repeat)
+            TakeScreenshot(w);
         return;
     }
     bool modifier = key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT;
@@ -187,13 +241,17 @@ void OnMotion(Window& w, const SDL_MouseMotionEvent& e) {
     }
     if (!SDL_GetRelativeMouseMode())
         return; // not captured while the window is not focused
-    // One mickey for one machine pixel's worth of host motion: at the driver's
-    // ratio of 8 the pointer keeps pace with the host pointer.
-    w.rest_x += int64_t{e.xrel} * extent.x;
-    w.rest_y += int64_t{e.yrel} * extent.y;
-    int dx = static_cast<int>(w.rest_x / dest.w), dy = static_cast<int>(w.rest_y / dest.h);
-    w.rest_x -= int64_t{dx} * dest.w;
-    w.rest_y -= int64_t{dy} * dest.h;
+    // kReferenceMickeys mickeys for 8 machine pixels' worth of host motion: at
+    // the desktop's default speed the pointer keeps pace with the host
+    // pointer (measured under Xvfb with real relative motion: 100 host pixels
+    // moved it 40 when this was one mickey a pixel), and the speed setting
+    // makes it slower or faster from there.
+    w.rest_x += int64_t{e.xrel} * extent.x * kReferenceMickeys;
+    w.rest_y += int64_t{e.yrel} * extent.y * kReferenceMickeys;
+    int64_t per_x = int64_t{dest.w} * 8, per_y = int64_t{dest.h} * 8;
+    int dx = static_cast<int>(w.rest_x / per_x), dy = static_cast<int>(w.rest_y / per_y);
+    w.rest_x -= dx * per_x;
+    w.rest_y -= dy * per_y;
     if (dx || dy)
         machine::PostMouseMotion(dx, dy);
 }
@@ -243,7 +301,14 @@ void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
 void Handle(Window& w, const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        w.running = false;
+        // The first close asks the programs to end as their Exit would; a
+        // second one does not wait.
+        if (w.close.asked) {
+            w.running = false;
+        } else {
+            BeginClose(w.close, SDL_GetTicks64());
+            SDL_SetWindowTitle(w.window, "Karvel (closing: waiting for the program to end)");
+        }
         break;
     case SDL_KEYDOWN:
         OnKeyDown(w, e.key);
@@ -337,6 +402,24 @@ void FollowScreenLoan(Window& w) {
     w.dirty = true;
 }
 
+// While a close waits: ends the loop when the programs have ended, or stops
+// them when they did not in time, with the reason in the title for a moment.
+void FollowClose(Window& w) {
+    switch (PollClose(w.close, SDL_GetTicks64())) {
+    case CloseStep::Waiting:
+        return;
+    case CloseStep::TimedOut:
+        std::fprintf(stderr, "karvel: %s\n", CloseTimedOutMessage());
+        SDL_SetWindowTitle(w.window, (std::string("Karvel: ") + CloseTimedOutMessage()).c_str());
+        machine::KillPrograms();
+        SDL_Delay(kStoppedNoticeMs);
+        break;
+    case CloseStep::Done:
+        break;
+    }
+    w.running = false;
+}
+
 // Waits for events and shows what changed, at most one picture a display
 // refresh however fast input arrives (a moving pointer over an animation
 // would otherwise present at the pace of its motion events).
@@ -353,6 +436,12 @@ void Loop(Window& w) {
         Sint64 since = Sint64{SDL_GetTicks()} - last_present;
         if (w.dirty && since < gap)
             sooner(static_cast<int>(gap - since));
+        if (w.close.asked) // the answer comes through the machine, not as an event
+            sooner(kClosePollMs);
+        if (w.notice_until != 0) {
+            int left = static_cast<int>(std::max<Sint64>(0, w.notice_until - SDL_GetTicks64()));
+            sooner(left);
+        }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             Handle(w, e);
@@ -362,6 +451,12 @@ void Loop(Window& w) {
         LetGoOfDueReleases(w);
         FollowScreenLoan(w);
         PublishPlace(w);
+        if (w.close.asked)
+            FollowClose(w);
+        if (w.notice_until != 0 && SDL_GetTicks64() >= w.notice_until && !w.close.asked) {
+            w.notice_until = 0;
+            SetTitle(w);
+        }
         Blink(w);
         if (machine::VideoMemory().generation != w.shown_generation)
             w.dirty = true;
@@ -404,9 +499,14 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
         return kScriptError;
     }
     user_event = SDL_RegisterEvents(1);
+    // SDL turns SIGTERM into a close of the window; a hang-up (the terminal
+    // or the login session went away) gets the same orderly close.
+    std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
     Window w;
     FrameStatsOpen(w.stats, std::getenv("KARVEL_FRAME_STATS"));
-    RenderPath path = ChooseRenderPath(std::getenv("KARVEL_RENDERER"));
+    // KARVEL_RENDERER, set for one run, wins over the configuration's renderer.
+    const char* renderer = std::getenv("KARVEL_RENDERER");
+    RenderPath path = ChooseRenderPath(renderer && *renderer ? renderer : options.renderer.c_str());
     int scale = ChooseScale(options.scale);
     // Created once, at its final size and for its renderer.
     Uint32 flags = SDL_WINDOW_RESIZABLE | WindowFlagsFor(path) |
@@ -423,7 +523,10 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     frame_gap_ms = std::max(1, 1000 / RefreshHz(w.window));
     SDL_ShowCursor(SDL_DISABLE); // the machine draws its own pointer
     w.fullscreen = options.fullscreen;
-    SetMouseMode(w, MouseMode::Captured, false);
+    w.shot_folder =
+        options.screenshot_dir.empty() ? DefaultScreenshotDirectory() : options.screenshot_dir;
+    w.shot_4x3 = options.screenshot_4x3;
+    SetMouseMode(w, options.seamless_mouse ? MouseMode::Seamless : MouseMode::Captured, false);
     PublishPlace(w);
     SDL_StartTextInput();
     std::thread watcher(WatchDisplay);

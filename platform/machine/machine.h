@@ -116,6 +116,13 @@ uint64_t ProcessMilliseconds();
 int RunProgram(const std::string& host_path, const std::vector<std::string>& args,
                const std::string& host_working_directory, int standard_output = -1);
 
+// ---- Orderly close ------------------------------------------------------------------
+// The host asks the session to end (its window was closed): a program with
+// something to keep polls this and ends as its own Exit would, then calls
+// AnswerClose. A program that does not answer is stopped after a short time.
+bool CloseRequested();
+void AnswerClose();
+
 // ---- Scripted input (tests and the headless host) ---------------------------------------
 // Queues lines of the host's script language (move, press, release, click,
 // dblclick, key, type, shift, toggle, wait); they are delivered as the

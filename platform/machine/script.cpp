@@ -179,6 +179,13 @@ std::string ParseWaitExit(const std::vector<Token>& t, ScriptLine& line) {
     return Limit(t, 1, line);
 }
 
+std::string ParseClose(const std::vector<Token>& t, ScriptLine& line) {
+    std::string wrong = Limit(t, 1, line);
+    if (t.size() == 1)
+        line.value = kDefaultCloseLimitMs;
+    return wrong;
+}
+
 std::string ParseExpectPixel(const std::vector<Token>& t, ScriptLine& line) {
     auto x = Number(t, 1), y = Number(t, 2), index = Number(t, 3);
     if (!x || !y || !index || t.size() != 4)
@@ -211,6 +218,7 @@ constexpr VerbEntry kVerbs[] = {
     {"dump-text", ScriptVerb::DumpText, ParseFile},
     {"expect-pixel", ScriptVerb::ExpectPixel, ParseExpectPixel},
     {"expect-text", ScriptVerb::ExpectText, ParseQuoted},
+    {"close", ScriptVerb::Close, ParseClose},
 };
 
 } // namespace

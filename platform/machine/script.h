@@ -10,6 +10,7 @@
 //   wait-for graphics|text [MS]  wait-exit [MS]
 //   shot NAME.png                dump-text FILE
 //   expect-pixel X Y INDEX       expect-text "TEXT"
+//   close [MS]
 //
 // The lines from wait to toggle feed input or let time pass; machine::Script
 // queues them in-process. The others need the host, which looks at the
@@ -39,9 +40,12 @@ enum class ScriptVerb : uint8_t {
     DumpText,
     ExpectPixel,
     ExpectText,
+    Close,
 };
 
 inline constexpr int kDefaultWaitLimitMs = 10000;
+// How long an orderly close waits for the programs before it stops them.
+inline constexpr int kDefaultCloseLimitMs = 5000;
 
 struct ScriptLine {
     ScriptVerb verb = ScriptVerb::Wait;

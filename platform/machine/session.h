@@ -68,6 +68,12 @@ bool StartCommandEnded(int* status = nullptr);
 // `seen` or timeout_ms passed, and returns the generation.
 uint32_t WaitDisplayChange(uint32_t seen, int timeout_ms);
 
+// The orderly close (see CloseRequested): asks the programs to end, waking
+// those that wait for input; CloseAnswered tells whether one has answered.
+// An answer, like the start command's end, wakes an observer on change.
+void RequestClose();
+bool CloseAnswered();
+
 // Ends every program of the session (not the calling process).
 void KillPrograms();
 

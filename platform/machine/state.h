@@ -106,10 +106,15 @@ struct HostState {
     // the machine (DOSBox) has the screen for now (see screen.h).
     uint8_t window_shown = 0, window_fullscreen = 0, screen_lent = 0;
     int32_t window_scale = 1, window_x = 0, window_y = 0;
+    // The orderly close: the host asks (the window closed, a signal), the
+    // desktop's main loop sees it and answers once its Exit has written what
+    // Exit writes.
+    uint8_t close_requested = 0;
+    uint8_t close_answered = 0;
 };
 
 inline constexpr uint32_t kStateMagic = 0x4B525645; // "KRVE"
-inline constexpr uint32_t kStateVersion = 2;
+inline constexpr uint32_t kStateVersion = 3;
 
 struct State {
     uint32_t magic = kStateMagic;

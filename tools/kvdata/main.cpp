@@ -123,13 +123,12 @@ int Missing(const std::string& table_path, const std::string& disk) {
             missing.push_back(name);
         }
     }
-    if (missing.empty()) {
-        std::cout << "disk: all " << table.value->size()
-                  << " files of the install table are there\n";
+    // A complete disk needs no word; an incomplete one is the build's state
+    // of progress, not a fault.
+    if (missing.empty())
         return 0;
-    }
     std::cout << "disk: " << missing.size() << " of the " << table.value->size()
-              << " files of the install table are still missing:\n";
+              << " files the installer copies are not built yet:\n";
     std::string row = " ";
     for (const std::string& name : missing) {
         if (row.size() + name.size() + 1 > 78) {
