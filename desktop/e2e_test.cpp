@@ -8,9 +8,11 @@
 #include "platform/graphics/png.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
+namespace fs = std::filesystem;
 
 // Pointer targets on the 640 x 480 desktop of the shipped groups.
 constexpr const char* kOpenTopLeftIcon = "dblclick 55 75\n";   // Calculator, or Previous Group
