@@ -156,6 +156,14 @@ TEST_F(Headless, AProgramThatDoesNotAnswerACloseIsStoppedAndNothingOutlivesTheHo
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
+// A prompt waiting for a line has nothing to keep: a close ends it at once,
+// without the wait for a program that does not answer.
+TEST_F(Headless, AClosedSessionEndsAPromptThatWaitsForALine) {
+    HostRun run = Run("wait 500\nexpect-text \"C:\\>\"\nclose 2000\n", {"COMMAND"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("was stopped"), std::string::npos) << run.errors;
+}
+
 TEST_F(Headless, ABadConfigurationLineStopsTheHostBeforeTheSessionStarts) {
     fs::create_directories(dir / "config" / "karvel");
     std::ofstream(dir / "config" / "karvel" / "karvel.conf") << "scale = 2\nadapter = cga\n";

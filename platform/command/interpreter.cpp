@@ -9,6 +9,7 @@
 #include "platform/machine/machine.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace command {
 namespace {
@@ -149,10 +150,15 @@ void Dispatch(Shell& shell, std::string_view line) {
 }
 
 // Reads a line from the keyboard with echo: Backspace takes back a
-// character, Esc the whole line; extended keys are ignored.
-std::string ReadKeyboardLine() {
+// character, Esc the whole line; extended keys are ignored. Nothing when the
+// host asks the session to close while it waits (a prompt has nothing to
+// keep, so it simply ends).
+std::optional<std::string> ReadKeyboardLine() {
     std::string line;
     for (;;) {
+        while (!machine::kbhit())
+            if (machine::CloseRequested())
+                return std::nullopt;
         int c = machine::getch();
         if (c == 0 || c == 0xE0) {
             machine::getch();
@@ -295,8 +301,12 @@ int RunPermanentPrompt() {
     while (!shell.exit_requested) {
         if (shell.echo)
             dos::StandardOutputWrite(Prompt());
-        std::string line = ReadKeyboardLine();
-        RunCommandLine(shell, line);
+        std::optional<std::string> line = ReadKeyboardLine();
+        if (!line) {
+            machine::AnswerClose();
+            break;
+        }
+        RunCommandLine(shell, *line);
         RunBatches(shell);
     }
     return shell.errorlevel;
@@ -310,9 +320,11 @@ int RunInteractive() {
     while (!shell.exit_requested) {
         if (shell.echo)
             dos::StandardOutputWrite((after_command ? "\r\n" : "") + Prompt());
-        std::string line = ReadKeyboardLine();
-        after_command = !Trim(line).empty();
-        RunCommandLine(shell, line);
+        std::optional<std::string> line = ReadKeyboardLine();
+        if (!line)
+            break; // the program that started this prompt answers the close
+        after_command = !Trim(*line).empty();
+        RunCommandLine(shell, *line);
         RunBatches(shell);
     }
     ReplaceVariables(parent);
