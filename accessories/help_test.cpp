@@ -273,6 +273,12 @@ TEST_F(HelpTest, TabReachesTheLinksAndEnterOrSpaceFollowsThem) {
                  ControlList[3]->on_focus_mark();
                  marked = Screen();
                  corner_marked = Pixel(x, y);
+                 // For people to look at.
+                 const char* build = std::getenv("KARVEL_BUILD_DIR");
+                 std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
+                 std::filesystem::create_directories(dir);
+                 EXPECT_TRUE(gfx::WriteVideoPng((dir / "help-link-focus.png").string(),
+                                                machine::VideoMemory()));
                  ControlList[3]->on_focus_mark();
                  return "key ENTER\n";
              },
