@@ -80,10 +80,11 @@ void CursorBlink(const Control& field) {
 }
 
 // Reads one character. Enter and Esc give the index of the first control that
-// carries them (else the window's owner may use them); Tab, Shift+Tab, Space on a focused control
-// and the arrows on a focused list work the keyboard focus; printable characters and Backspace edit
-// the end of the active field. Other extended keys (0, then a scan code) are read whole and
-// ignored: their scan codes are no characters.
+// carries them (else the window's owner may use them); Tab, Shift+Tab, Space
+// on a focused control and the arrows on a focused list work the keyboard
+// focus; printable characters and Backspace edit the end of the active
+// field. Other extended keys (0, then a scan code) go to the window's owner
+// or are read whole and ignored: their scan codes are no characters.
 std::optional<int> HandleKey(DialogLoopState& loop) {
     int ch = machine::getch();
     int scan = ch == 0 ? machine::getch() : 0;
