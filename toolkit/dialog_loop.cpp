@@ -293,8 +293,16 @@ int DialogRun(Window* window) {
                 return end(*k);
         if (loop.active_field >= 0)
             CursorBlink(At(loop.active_field));
-        if (std::optional<int> k = MousePass(window, buttons, loop, result, done))
-            return end(*k);
+        // A press may redraw a control beside the focused one, over the
+        // dots of its frame; the frame is off while the press is handled.
+        bool framed = buttons != 0 && loop.focus >= 0;
+        if (framed)
+            FocusFrameToggle(loop.focus);
+        std::optional<int> at_once = MousePass(window, buttons, loop, result, done);
+        if (framed)
+            FocusFrameToggle(loop.focus);
+        if (at_once)
+            return end(*at_once);
         if (done)
             return end(result);
     }
