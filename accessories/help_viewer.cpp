@@ -1,5 +1,16 @@
 // The help window: Contents, Back, links, the scroll buttons and bar, and
-// printing the topic; and the Help menu's commands.
+// printing the topic; the same from the keyboard; and the Help menu's
+// commands.
+//
+//   key                  whatever has the focus
+//   Up / Down            the page scrolls by a scroll button's step
+//   PgUp / PgDn          by the text area's height
+//   Home / End           to the top / the end
+//   Tab / Shift+Tab      after Back, through the links of the page (each
+//                        framed as a press frames it, brought into view),
+//                        then on to the scroll buttons and Print
+//   Enter / Space        follow the link Tab reached (Space on a button
+//                        presses it; a scroll button steps once)
 
 #include "accessories/accessories.h"
 #include "accessories/help.h"
@@ -30,6 +41,11 @@ constexpr int kScrollStep = 45;
 // topic; with it a click moves one step and holding goes on at a reading pace.
 constexpr unsigned kScrollPaceMs = 60;
 constexpr const char* kHelpFile = "help1.doc";
+// Room kept above and below a link that Tab brings into view.
+constexpr int kLinkMargin = 10;
+constexpr int kEnter = 13, kSpace = 32;
+constexpr int kScanUp = 0x48, kScanDown = 0x50, kScanPageUp = 0x49, kScanPageDown = 0x51,
+              kScanHome = 0x47, kScanEnd = 0x4F;
 
 Control& At(int index) {
     return *toolkit::ControlList[static_cast<size_t>(index)];
@@ -40,6 +56,14 @@ struct Viewer {
     std::string file;
     int area_height = 0;
     int drawn = 0; // the scroll offset of the page on the screen
+    // The link Tab reached, by its index in HelpCurrent.links; -1 while the
+    // keyboard focus is not on the page.
+    int link = -1;
+    // What a key asked for; the dialog loop ends with the text area and Act
+    // does it, so that nothing is drawn under the focus mark.
+    bool follow = false;
+    int scroll_to = -1;
+    bool scroll_clear = false;
 };
 
 // The largest scroll offset: the document height less the text area's.
@@ -57,6 +81,8 @@ void ThumbTo(int scroll, int max_scroll) {
     toolkit::VScrollDraw(bar, offset);
 }
 
+void FocusFirstLink(Viewer& viewer);
+
 // Shows another topic from its top; false when it cannot be loaded (the
 // caller closes the window).
 bool Jump(Viewer& viewer, int topic) {
@@ -68,6 +94,8 @@ bool Jump(Viewer& viewer, int topic) {
         return false;
     HelpDrawPage(At(kText), 0, 1);
     viewer.drawn = 0;
+    if (viewer.link >= 0)
+        FocusFirstLink(viewer);
     return true;
 }
 
@@ -127,12 +155,118 @@ bool TextClick(Viewer& viewer) {
     return true;
 }
 
+// The page at another scroll offset, kept within the document; clear as
+// after a drag of the bar, or not as the scroll buttons draw.
+void ScrollTo(Viewer& viewer, int scroll, bool clear) {
+    int max_scroll = MaxScroll(viewer);
+    HelpCurrent.scroll = std::clamp(scroll, 0, max_scroll);
+    if (max_scroll == 0 || HelpCurrent.scroll == viewer.drawn)
+        return;
+    HelpDrawPage(At(kText), HelpCurrent.scroll, clear ? 1 : 0);
+    viewer.drawn = HelpCurrent.scroll;
+    ThumbTo(HelpCurrent.scroll, max_scroll);
+}
+
+// The focused link's frame, drawn or removed (XOR, as a press frames it).
+void MarkLink(const Viewer& viewer) {
+    if (viewer.link >= 0 && viewer.link < static_cast<int>(HelpCurrent.links.size()))
+        FeedbackRectangle(At(kText), HelpCurrent.links[static_cast<size_t>(viewer.link)]);
+}
+
+// Scrolls the page, as little as it can, until the focused link is in view.
+void LinkIntoView(Viewer& viewer) {
+    const HelpLink& link = HelpCurrent.links[static_cast<size_t>(viewer.link)];
+    int scroll = HelpCurrent.scroll;
+    if (link.y1 - kLinkMargin < scroll)
+        scroll = link.y1 - kLinkMargin;
+    else if (link.y2 + 2 + kLinkMargin > scroll + viewer.area_height)
+        scroll = link.y2 + 2 + kLinkMargin - viewer.area_height;
+    ScrollTo(viewer, scroll, true);
+}
+
+// Tab or Shift+Tab on the page: the next link that can be followed, from the
+// first or the last when the focus arrives; false past the end.
+bool LinkTab(Viewer& viewer, int step) {
+    int count = static_cast<int>(HelpCurrent.links.size());
+    int i = viewer.link >= 0 ? viewer.link + step : (step > 0 ? 0 : count - 1);
+    for (; i >= 0 && i < count; i += step)
+        if (HelpCurrent.links[static_cast<size_t>(i)].target != 0) {
+            viewer.link = i;
+            LinkIntoView(viewer);
+            return true;
+        }
+    viewer.link = -1;
+    return false;
+}
+
+// After a jump with the focus on the page: the new page's first link, or
+// Back when it has none.
+void FocusFirstLink(Viewer& viewer) {
+    viewer.link = -1;
+    if (!LinkTab(viewer, 1))
+        toolkit::DialogFocus(viewer.window, kBack);
+}
+
+// The keys the dialog loop leaves to the window; they end the loop with the
+// text area and Act carries them out.
+int HelpKey(Viewer& viewer, int ch, int scan) {
+    if (ch == kEnter || ch == kSpace) {
+        viewer.follow = viewer.link >= 0;
+        return viewer.follow ? kText : -1;
+    }
+    if (ch != 0)
+        return -1;
+    int scroll = HelpCurrent.scroll;
+    switch (scan) {
+    case kScanUp:
+        scroll -= kScrollStep;
+        break;
+    case kScanDown:
+        scroll += kScrollStep;
+        break;
+    case kScanPageUp:
+        scroll -= viewer.area_height;
+        break;
+    case kScanPageDown:
+        scroll += viewer.area_height;
+        break;
+    case kScanHome:
+        scroll = 0;
+        break;
+    case kScanEnd:
+        scroll = MaxScroll(viewer);
+        break;
+    default:
+        return -1;
+    }
+    viewer.scroll_to = std::max(0, scroll);
+    viewer.scroll_clear = scan != kScanUp && scan != kScanDown;
+    return kText;
+}
+
+// What a key asked for; false when a followed link could not be loaded.
+bool KeyAction(Viewer& viewer) {
+    if (viewer.follow) {
+        viewer.follow = false;
+        int target = HelpCurrent.links[static_cast<size_t>(viewer.link)].target;
+        return Jump(viewer, target);
+    }
+    ScrollTo(viewer, viewer.scroll_to, viewer.scroll_clear);
+    viewer.scroll_to = -1;
+    return true;
+}
+
 // A scroll button held: one step of 45 pixels at a time while the pointer is
 // on it, drawn without clearing the area first.
 void ScrollButton(Viewer& viewer, int index) {
     int max_scroll = MaxScroll(viewer);
     int step = index == kScrollUp ? -kScrollStep : kScrollStep;
     const Control& button = At(index);
+    if (toolkit::MousePoll(0) == 0) {
+        // Pressed from the keyboard: one step.
+        ScrollTo(viewer, HelpCurrent.scroll + step, false);
+        return;
+    }
     while (toolkit::MousePoll(0) != 0) {
         if (max_scroll == 0 || !toolkit::ControlHit(button))
             continue;
@@ -194,6 +328,8 @@ bool Act(Viewer& viewer, int result) {
             return Jump(viewer, previous);
         }
     case kText:
+        if (viewer.follow || viewer.scroll_to >= 0)
+            return KeyAction(viewer);
         return TextClick(viewer);
     case kScrollUp:
     case kScrollDown:
@@ -296,6 +432,9 @@ void HelpViewer(std::string_view file_name, int topic) {
     viewer.area_height = At(kText).y2 - At(kText).y1;
     HelpCurrent.scroll = 0;
     HelpCurrent.current = topic;
+    At(kText).on_tab = [&viewer](int step) { return LinkTab(viewer, step); };
+    At(kText).on_focus_mark = [&viewer] { MarkLink(viewer); };
+    viewer.window->on_key = [&viewer](int ch, int scan) { return HelpKey(viewer, ch, scan); };
     if (HelpLoadTopic(viewer.file, topic) == 1) {
         HelpDrawPage(At(kText), 0, 1);
         while (Act(viewer, toolkit::DialogRun(viewer.window))) {

@@ -60,6 +60,7 @@ constexpr unsigned kMinuteStepMs = 120;
 constexpr int kMaxSnap = 64;
 constexpr int kMaxSaverMinutes = 60;
 constexpr int kTicksPerMinute = 1092; // 18.2 x 60
+constexpr int kScanLeft = 0x4B, kScanRight = 0x4D;
 
 // The untitled frame that tells the clock is being set, shown while `set`
 // runs and for 600 ms after it.
@@ -98,8 +99,14 @@ bool ThreeFields(const char* file, const char* title, const int (&shown)[3], int
 
 // While a mouse button is held: the arrow looks pressed while the pointer is
 // on it, and `step` runs at once and then every `pace_ms` as long as it stays
-// there. The press that ended the dialog loop counts, however short.
+// there. The press that ended the dialog loop counts, however short. Space on
+// the focused arrow (no button down, the pointer elsewhere) is one step: the
+// loop has shown the press already.
 void ArrowHeld(const Control& arrow, unsigned pace_ms, const std::function<void()>& step) {
+    if (toolkit::MousePoll(0) == 0 && !toolkit::ControlHit(arrow)) {
+        step();
+        return;
+    }
     bool pressed = false;
     for (bool first = true; first || toolkit::MousePoll(0) != 0; first = false) {
         if (toolkit::ControlHit(arrow)) {
@@ -185,8 +192,19 @@ void MouseSpeedDialog() {
     const int travel = toolkit::HScrollTravel(slider);
     // Every 6 pixels to the left add 1 to the ratio; the right end gives 4.
     auto speed_at = [&] { return (travel - slider.value + 24) / 6; };
+    auto position_of = [&](int ratio) { return travel - 6 * ratio + 24; };
     int speed = s.MouseSpeed;
-    SliderTo(slider, travel - 6 * speed + 24);
+    SliderTo(slider, position_of(speed));
+    // Left and Right on the focused slider: one ratio slower or faster, live
+    // as a drag is.
+    slider.on_key = [&](int ch, int scan) {
+        if (ch != 0 || (scan != kScanLeft && scan != kScanRight))
+            return false;
+        SliderTo(slider, position_of(speed_at() + (scan == kScanLeft ? 1 : -1)));
+        speed = speed_at();
+        SendSpeed(speed);
+        return true;
+    };
     while (true) {
         int result = toolkit::DialogRun(w);
         if (result == 2 || result == 3) {

@@ -167,6 +167,33 @@ TEST_F(SettingsDialogs, TheSliderGivesTheRatiosAndCancelRestoresTheOld) {
     }
 }
 
+// From the keyboard: Left and Right on the focused slider move it one ratio,
+// live; Space on a focused arrow is one pixel's step; Cancel still restores.
+TEST_F(SettingsDialogs, TheSliderAndItsArrowsWorkFromTheKeyboard) {
+    constexpr const char* kToSlider = "key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\n";
+    Desk().settings.MouseSpeed = 20;
+    toolkit::MouseSetSpeed(20, 20);
+    // Two ratios slower, then Space on the faster arrow: one pixel right.
+    Then(std::string(kToSlider) +
+         "key LEFT\nkey LEFT\nshift SHIFT down\nkey TAB\nshift SHIFT up\nkey SPACE\n");
+    Then("key ESC\n", [] {
+        EXPECT_EQ(toolkit::ControlList[6]->value, 114 - 6 * 22 + 24 + 1);
+        EXPECT_EQ(Mickeys(), 21); // (114 - 7 + 24) / 6
+    });
+    MouseSpeedDialog();
+    EXPECT_EQ(Desk().settings.MouseSpeed, 20);
+    EXPECT_EQ(Mickeys(), 20);
+
+    // Right stops at the fastest ratio; OK keeps what the keys set.
+    std::string rights;
+    for (int i = 0; i < 20; ++i)
+        rights += "key RIGHT\n";
+    Then(std::string(kToSlider) + rights + "key LEFT\nkey ENTER\n");
+    MouseSpeedDialog();
+    EXPECT_EQ(Desk().settings.MouseSpeed, 5);
+    EXPECT_EQ(Mickeys(), 5);
+}
+
 // ---- Set Icon Snap -----------------------------------------------------------------------
 
 struct SnapCase {
@@ -226,6 +253,16 @@ TEST_F(SettingsDialogs, SaverMinutesRoundUpAndOkWritesTheTicksAtOnce) {
     Then(Backspaces(2) + "type \"7\"\nwait 100\n" + kSaverMinuteUp + kTimeOk);
     ScreenSaverDialog();
     EXPECT_EQ(s.IdleTicks, 1092 * 8 - 1);
+}
+
+TEST_F(SettingsDialogs, SpaceOnAFocusedMinuteArrowStepsOnce) {
+    desktop::Settings& s = Desk().settings;
+    s.IdleTicks = 5459;
+    // OK, Cancel, the two fields, Browse, the box, the up arrow.
+    Then("key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\n");
+    Then("key ENTER\n", [] { EXPECT_EQ(toolkit::ControlList[3]->text, "6"); });
+    ScreenSaverDialog();
+    EXPECT_EQ(s.IdleTicks, 1092 * 6 - 1);
 }
 
 TEST_F(SettingsDialogs, SaverCancelChangesNothingAndWritesNothing) {

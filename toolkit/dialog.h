@@ -27,9 +27,12 @@ extern long CursorNextBlink;
 // Runs until a control ends the loop and returns its index: a control with
 // the exit flag, a push button released inside, a scroll bar after it moved,
 // or the first control whose keys hold Enter or Esc when that is typed.
-// Typing goes to the active text field (the first one at the start, later
-// the one last clicked). Dragging the title bar moves the window. -1 only
-// after a double click on a list box without the exit flag.
+// Typing goes to the active text field (the first one at the start of every
+// run, later the one last clicked or reached by Tab). Only that field shows
+// the text cursor: one that the window's last run left standing in another
+// field is taken off as the next run starts. Dragging the title bar moves
+// the window. -1 only after a double click on a list box without the exit
+// flag.
 int DialogRun(Window* window);
 // For callers that read the keyboard themselves: -1 at once when no mouse
 // button is down, else handles the click as DialogRun does (no typing, no

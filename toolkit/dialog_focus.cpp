@@ -11,9 +11,12 @@
 //   text field        types a blank (the caret    -
 //                     follows the focus)
 //   list box          -                           the owner's on_step(-1 / +1)
+//   slider            -                           -  (Left / Right: its owner's on_key)
 //
 // A control whose owner set on_key sees every other key first while it has
-// the focus, and what it uses goes no further.
+// the focus, and what it uses goes no further. A control with stops of its
+// own (on_tab) keeps the focus while Tab walks them and marks them itself.
+// What nothing here uses goes to the window's owner (Window::on_key).
 
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
@@ -44,6 +47,7 @@ bool Focusable(const Control& c) {
     case ControlType::CheckBox:
     case ControlType::TextField:
     case ControlType::ListBox:
+    case ControlType::HScrollBar:
     case ControlType::Icon:
         return true;
     default:
@@ -51,21 +55,24 @@ bool Focusable(const Control& c) {
     }
 }
 
+// The next control that can take the focus; one with stops of its own is
+// asked to start at its first (or last) and passed when it has none.
 int NextFocus(int from, int step) {
     for (int k = 1; k <= ControlCount; ++k) {
         int i = from < 0 && step < 0 ? ControlCount - k : from + step * k;
         i = ((i % ControlCount) + ControlCount) % ControlCount;
-        if (Focusable(At(i)))
+        Control& c = At(i);
+        if (Focusable(c) && (!c.on_tab || c.on_tab(step)))
             return i;
     }
     return -1;
 }
 
-void MoveFocus(DialogLoopState& loop, int to) {
-    if (to == loop.focus)
-        return;
-    if (loop.focus >= 0)
-        FocusFrameToggle(loop.focus);
+void MoveFocus(DialogLoopState& loop, int step) {
+    int from = loop.focus;
+    FocusFrameToggle(from);
+    bool inside = from >= 0 && At(from).on_tab && At(from).on_tab(step);
+    int to = inside ? from : NextFocus(from, step);
     loop.focus = to;
     if (to < 0)
         return;
@@ -75,6 +82,12 @@ void MoveFocus(DialogLoopState& loop, int to) {
             CursorHide(At(loop.active_field));
         loop.active_field = to;
     }
+}
+
+// Whether Space means something of the control's own kind.
+bool Pressable(const Control& c) {
+    return c.type == ControlType::PushButton || c.type == ControlType::CheckBox ||
+           c.type == ControlType::Icon;
 }
 
 std::optional<int> Press(int index) {
@@ -98,8 +111,8 @@ std::optional<int> Press(int index) {
     }
 }
 
-std::vector<std::pair<const Window*, int>>& Remembered() {
-    static std::vector<std::pair<const Window*, int>> remembered;
+std::vector<std::pair<const Window*, FocusMemory>>& Remembered() {
+    static std::vector<std::pair<const Window*, FocusMemory>> remembered;
     return remembered;
 }
 
@@ -109,6 +122,10 @@ void FocusFrameToggle(int index) {
     if (index < 0 || index >= ControlCount)
         return;
     const Control& c = At(index);
+    if (c.on_focus_mark) {
+        c.on_focus_mark();
+        return;
+    }
     int x1 = c.x1 - kFrameGap, y1 = c.y1 - kFrameGap, x2 = c.x2 + kFrameGap, y2 = c.y2 + kFrameGap;
     PointerHidden pointer = HidePointerNear(x1, y1, x2, y2);
     gfx::setwritemode(gfx::XOR_PUT);
@@ -127,38 +144,62 @@ std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handl
         return std::nullopt;
     }
     if (ch == kTab || (ch == 0 && scan == kScanShiftTab)) {
-        MoveFocus(loop, NextFocus(loop.focus, ch == kTab ? 1 : -1));
+        MoveFocus(loop, ch == kTab ? 1 : -1);
         return std::nullopt;
     }
     bool on_control = loop.focus >= 0 && loop.focus < ControlCount;
     if (on_control && At(loop.focus).on_key && At(loop.focus).on_key(ch, scan))
         return std::nullopt;
-    if (ch == kSpace && on_control && At(loop.focus).type != ControlType::TextField)
-        return Press(loop.focus);
+    if (ch == kSpace && on_control && At(loop.focus).type != ControlType::TextField) {
+        if (Pressable(At(loop.focus)))
+            return Press(loop.focus);
+        // Never typed into a field: the focus is elsewhere.
+        if (int k = WindowKey(loop, ch, scan); k >= 0)
+            return k;
+        return std::nullopt;
+    }
     if (ch == 0 && (scan == kScanUp || scan == kScanDown) && on_control &&
         At(loop.focus).type == ControlType::ListBox && At(loop.focus).on_step) {
         At(loop.focus).on_step(scan == kScanUp ? -1 : 1);
         return std::nullopt;
     }
+    if (ch == 0)
+        if (int k = WindowKey(loop, ch, scan); k >= 0)
+            return k;
     *handled = false;
     return std::nullopt;
 }
 
-int FocusRecall(const Window* window) {
-    for (const auto& [w, focus] : Remembered())
-        if (w == window)
-            return focus < ControlCount ? focus : -1;
-    return -1;
+int WindowKey(const DialogLoopState& loop, int ch, int scan) {
+    if (loop.window == nullptr || !loop.window->on_key)
+        return -1;
+    int k = loop.window->on_key(ch, scan);
+    return k >= 0 && k < ControlCount ? k : -1;
 }
 
-void FocusRemember(const Window* window, int focus) {
+FocusMemory FocusRecall(const Window* window) {
+    for (const auto& [w, memory] : Remembered())
+        if (w == window) {
+            FocusMemory kept = memory;
+            if (kept.focus >= ControlCount)
+                kept.focus = -1;
+            if (kept.caret >= ControlCount)
+                kept.caret = -1;
+            return kept;
+        }
+    return {};
+}
+
+void FocusRemember(const Window* window, FocusMemory memory) {
     FocusForget(window);
-    if (focus >= 0)
-        Remembered().emplace_back(window, focus);
+    if (memory.focus >= 0 || memory.caret >= 0)
+        Remembered().emplace_back(window, std::move(memory));
 }
 
 void DialogFocus(const Window* window, int index) {
-    FocusRemember(window, index);
+    FocusMemory memory = FocusRecall(window);
+    memory.focus = index;
+    FocusRemember(window, memory);
 }
 
 void FocusForget(const Window* window) {

@@ -118,6 +118,29 @@ TEST_F(FocusTest, TheFrameIsDrawnOutsideTheControlAndTheArrowsStepAFocusedList) 
     EXPECT_FALSE(FrameShown(6));
 }
 
+// A press that redraws a neighbour lying within the frame's two pixels (a
+// list's scroll bar) leaves no dots behind: the screen is the one the same
+// press gives without any focus.
+TEST_F(FocusTest, APressBesideTheFocusedControlLeavesNoDotsBehind) {
+    const std::vector<ControlSpec> list_and_bar = {
+        {T::PushButton, 120, 350, 200, 374, "OK", kEnterKey},
+        {T::ListBox, 120, 130, 320, 260},
+        {T::VScrollBar, 321, 130, 337, 260},
+    };
+    std::vector<uint8_t> screens[2];
+    for (int focused = 0; focused < 2; ++focused) {
+        WindowClose(window);
+        WriteWindow("l.win", 100, 100, 500, 400, list_and_bar);
+        window = WindowOpen("l.win", "LIST");
+        ASSERT_NE(window, nullptr);
+        if (focused == 1)
+            DialogFocus(window, 1);
+        EXPECT_EQ(Run("click 329 250"), 2);
+        screens[focused] = Screen();
+    }
+    EXPECT_EQ(Difference(screens[0], screens[1]), "");
+}
+
 // A control that draws its own inside (the icon editor's grid) takes the keys
 // it uses while it has the focus; the rest keep their meaning.
 TEST_F(FocusTest, AFocusedControlsOwnKeysComeFirstAndDialogFocusPlacesTheFocus) {

@@ -80,10 +80,11 @@ void CursorBlink(const Control& field) {
 }
 
 // Reads one character. Enter and Esc give the index of the first control that
-// carries them; Tab, Shift+Tab, Space on a focused control and the arrows on
-// a focused list work the keyboard focus; printable characters and Backspace
-// edit the end of the active field. Other extended keys (0, then a scan
-// code) are read whole and ignored: their scan codes are no characters.
+// carries them (else the window's owner may use them); Tab, Shift+Tab, Space
+// on a focused control and the arrows on a focused list work the keyboard
+// focus; printable characters and Backspace edit the end of the active
+// field. Other extended keys (0, then a scan code) go to the window's owner
+// or are read whole and ignored: their scan codes are no characters.
 std::optional<int> HandleKey(DialogLoopState& loop) {
     int ch = machine::getch();
     int scan = ch == 0 ? machine::getch() : 0;
@@ -95,6 +96,8 @@ std::optional<int> HandleKey(DialogLoopState& loop) {
     }
     if (ch == kEnter || ch == kEsc) {
         if (int k = ControlWithKey(ch); k >= 0)
+            return k;
+        if (int k = WindowKey(loop, ch, 0); k >= 0)
             return k;
         return std::nullopt;
     }
@@ -224,6 +227,26 @@ std::optional<int> MousePass(Window* window, int buttons, DialogLoopState& loop,
     return std::nullopt;
 }
 
+// The cursor the window's last loop left drawn, at the start of the next:
+// kept when its field starts with the typing again, else taken off (unless
+// the caller rewrote that field, which cleared it), so that only the field
+// that takes the typing shows one. A dialog nested in between has used
+// CursorOn for its own fields, so it is set from what is on the screen.
+void CursorCarryOver(const FocusMemory& memory, int active_field) {
+    bool standing = memory.caret >= 0 && At(memory.caret).type == ControlType::TextField &&
+                    At(memory.caret).text == memory.caret_text;
+    if (standing && memory.caret == active_field) {
+        CursorOn = 1;
+        return;
+    }
+    if (standing)
+        CursorDraw(At(memory.caret), false);
+    if (memory.caret >= 0) {
+        CursorOn = 0;
+        CursorNextBlink = 0;
+    }
+}
+
 } // namespace
 
 void CursorHide(const Control& field) {
@@ -238,18 +261,27 @@ int DialogRun(Window* window) {
         DialogStartHook(window);
     DoubleClicked = 0;
     DialogLoopState loop;
+    loop.window = window;
     loop.active_field = FirstTextField();
-    loop.focus = FocusRecall(window);
+    FocusMemory memory = FocusRecall(window);
+    loop.focus = memory.focus;
     if (loop.focus >= 0) {
         FocusFrameToggle(loop.focus);
         if (At(loop.focus).type == ControlType::TextField)
             loop.active_field = loop.focus;
     }
+    CursorCarryOver(memory, loop.active_field);
     // The frame comes off whenever the loop ends, so that the caller can
-    // redraw and close freely; the next run puts it back.
+    // redraw and close freely; the next run puts it back. The text cursor
+    // stays, and the next run knows where.
     auto end = [&](int k) {
         FocusFrameToggle(loop.focus);
-        FocusRemember(window, loop.focus);
+        FocusMemory left{loop.focus, -1, {}};
+        if (loop.active_field >= 0 && CursorOn) {
+            left.caret = loop.active_field;
+            left.caret_text = At(loop.active_field).text;
+        }
+        FocusRemember(window, std::move(left));
         return k;
     };
     int result = -1;
@@ -261,8 +293,16 @@ int DialogRun(Window* window) {
                 return end(*k);
         if (loop.active_field >= 0)
             CursorBlink(At(loop.active_field));
-        if (std::optional<int> k = MousePass(window, buttons, loop, result, done))
-            return end(*k);
+        // A press may redraw a control beside the focused one, over the
+        // dots of its frame; the frame is off while the press is handled.
+        bool framed = buttons != 0 && loop.focus >= 0;
+        if (framed)
+            FocusFrameToggle(loop.focus);
+        std::optional<int> at_once = MousePass(window, buttons, loop, result, done);
+        if (framed)
+            FocusFrameToggle(loop.focus);
+        if (at_once)
+            return end(*at_once);
         if (done)
             return end(result);
     }

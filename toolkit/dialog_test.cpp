@@ -93,6 +93,37 @@ TEST_F(DialogTest, TheCursorShowsAtTheEndOfTheText) {
     EXPECT_EQ(Pixel(142, 146), ColourScheme.FieldBack);
 }
 
+// A run that ended with the cursor standing in the second field, then a
+// dialog nested on top by the protocol and closed (as Select Icon does in the
+// program dialog): the next run types into the first field, as every run
+// starts, and only that field shows a cursor.
+TEST_F(DialogTest, AfterANestedDialogOnlyTheFieldThatTakesTheTypingShowsTheCursor) {
+    Open(WithButtons({kField, {T::TextField, 120, 200, 320, 220}}));
+    // The cursors' columns: x1 + 6 + 8 x length; their middle rows 140 and 210.
+    EXPECT_EQ(Run("click 200 210\ntype \"ab\"\nwait 100\nkey ENTER"), 0);
+    ASSERT_EQ(Pixel(142, 210), ColourScheme.FieldText) << "no cursor in the second field";
+
+    WindowPaintInactive(window);
+    SavedControls saved = ControlsSave();
+    WriteWindow("child.win", 340, 240, 620, 400,
+                {{T::TextField, 360, 280, 600, 300},
+                 {T::PushButton, 360, 350, 440, 374, "Cancel", kEscKey}});
+    Window* child = WindowOpen("child.win", "CHILD");
+    ASSERT_NE(child, nullptr);
+    Script("type \"q\"\nwait 400\nkey ESC");
+    EXPECT_EQ(DialogRun(child), 1);
+    WindowClose(child);
+    ControlsRestore(saved);
+    WindowPaintActive(window);
+
+    EXPECT_EQ(Run("type \"x\"\nwait 100\nkey ENTER"), 0);
+    EXPECT_EQ(At(2).text, "x");
+    EXPECT_EQ(At(3).text, "ab");
+    EXPECT_EQ(Pixel(134, 140), ColourScheme.FieldText) << "no cursor where the typing went";
+    for (int y = 207; y <= 215; ++y)
+        EXPECT_EQ(Pixel(142, y), ColourScheme.FieldBack) << "a second cursor stayed, row " << y;
+}
+
 TEST_F(DialogTest, ButtonReleasedOutsideDoesNotEndTheLoop) {
     Open(WithButtons({}));
     EXPECT_EQ(Run("move 160 362\npress left\nwait 100\nmove 400 200\nwait 100\n"

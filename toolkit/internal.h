@@ -37,6 +37,7 @@ struct DialogLoopState {
     int active_field = -1; // index of the text field that receives typing
     bool typing = true;    // DialogPoll has no active field and no cursor
     int focus = -1;        // the control Tab reached, drawn with a dotted frame; -1 none
+    Window* window = nullptr;
 };
 
 enum class ClickOutcome {
@@ -86,9 +87,20 @@ void CheckBoxToggle(Control& box);
 std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handled);
 // The focus frame drawn or removed (the same call, in XOR).
 void FocusFrameToggle(int index);
-// The focus a window had when its loop last ended, kept while it is open.
-int FocusRecall(const Window* window);
-void FocusRemember(const Window* window, int focus);
+// What a window's last loop left behind, kept while it is open: the focus
+// where Tab left it (-1: none), and the field whose text cursor stayed drawn
+// (-1: none) with the text it had then, so that the next run can take that
+// cursor off when another field starts with the typing.
+struct FocusMemory {
+    int focus = -1;
+    int caret = -1;
+    std::string caret_text;
+};
+FocusMemory FocusRecall(const Window* window);
+void FocusRemember(const Window* window, FocusMemory memory);
+// The window owner's use of a key (Window::on_key): a control that ends the
+// loop, or -1.
+int WindowKey(const DialogLoopState& loop, int ch, int scan);
 void FocusForget(const Window* window);
 
 // ---- Window files ---------------------------------------------------------------------

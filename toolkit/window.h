@@ -53,6 +53,14 @@ struct Control {
     // reach it): ch, or 0 and an extended key's scan code. True when the
     // control used the key. Set by the dialog that draws the control's inside.
     std::function<bool(int ch, int scan)> on_key;
+    // A control with stops of its own (the help page's links): Tab or
+    // Shift+Tab asks it for its next (+1) or previous (-1) stop, from its
+    // first or last when the focus arrives; false when it has none further
+    // that way (it then holds none) and the focus goes on past it. It marks
+    // its stop itself with on_focus_mark (drawn and removed by the same
+    // call, in XOR) in place of the dotted frame.
+    std::function<bool(int step)> on_tab;
+    std::function<void()> on_focus_mark;
 };
 
 // One open window. The frame is in absolute screen pixels, inclusive; an empty
@@ -63,6 +71,11 @@ struct Window {
     std::vector<uint8_t> saveUnder;
     std::string title;
     std::vector<std::unique_ptr<Control>> controls;
+    // Keys the dialog loop leaves unused, offered to the window's owner:
+    // extended keys, Space on a focused control that has no use for it, and
+    // Enter or Esc when no control carries them. The index of a control
+    // ends the loop as if that control had been chosen; -1 leaves the key.
+    std::function<int(int ch, int scan)> on_key;
 };
 
 inline constexpr int kMaxControls = 64;
