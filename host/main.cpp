@@ -88,10 +88,19 @@ int main(int argc, char** argv) {
         return host::kScriptError;
     }
     const std::vector<machine::ScriptLine>* lines = options.script.empty() ? nullptr : &script;
-    std::thread shell = StartShell(host::StartCommand(options), !options.headless && !lines);
-    int status =
-        options.headless ? RunHeadless(lines, options.shot_dir) : host::RunWindow(options, lines);
+    std::thread shell;
+    auto start_shell = [&] {
+        shell = StartShell(host::StartCommand(options), !options.headless && !lines);
+    };
+    int status = 0;
+    if (options.headless) {
+        start_shell();
+        status = RunHeadless(lines, options.shot_dir);
+    } else {
+        status = host::RunWindow(options, lines, start_shell); // the shell after the window
+    }
     machine::KillPrograms();
-    shell.join();
+    if (shell.joinable())
+        shell.join();
     return status;
 }

@@ -337,7 +337,8 @@ void EndWindowSession() {
         PushUserEvent(kSessionEnded);
 }
 
-int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>* script) {
+int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>* script,
+              const std::function<void()>& ready) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -363,6 +364,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     }
     SetMouseMode(w, MouseMode::Captured, false);
     SDL_StartTextInput();
+    ready();
     std::thread watcher(WatchDisplay);
     // The script's status; -1 while it runs.
     auto status = std::make_shared<std::atomic<int>>(script ? -1 : kScriptPassed);

@@ -65,8 +65,9 @@ void LeaveAtExit() {
     LockGuard lock(*s);
     bool freed = false;
     for (Slot& slot : s->scheduler.slots)
-        if (slot.mode != SlotMode::Free && slot.pid == getpid() && slot.self_registered) {
-            slot = Slot{};
+        if (slot.mode != SlotMode::Free && slot.pid == getpid() &&
+            (slot.self_registered || slot.parent_slot >= 0)) {
+            ReleaseSlot(*s, slot);
             freed = true;
         }
     if (freed && s->virtual_time)
