@@ -68,9 +68,19 @@ struct WindowStarts : testing::Test {
         fs::create_directories(dir / "c");
         if (access("/usr/bin/Xvfb", X_OK) != 0)
             GTEST_SKIP() << "no Xvfb";
+    }
+    void TearDown() override {
+        StopServer();
+        fs::remove_all(dir);
+    }
+
+    // A fresh X server for each start: the bus helper is started only by the
+    // first program on a display that has none.
+    bool StartServer() {
         // The server says which display it took on a pipe (-displayfd).
         int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
+        if (pipe(fds) != 0)
+            return false;
         std::vector<std::string> words = {
             "/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp",
             "-screen",       "0",          "1024x768x24"};
@@ -78,22 +88,24 @@ struct WindowStarts : testing::Test {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(posix_spawn(&server, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        int spawned = posix_spawn(&server, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         pollfd p{fds[0], POLLIN, 0};
         char number[16] = {};
-        if (poll(&p, 1, kGuardMs) == 1 && read(fds[0], number, sizeof number - 1) > 0)
+        display.clear();
+        if (spawned == 0 && poll(&p, 1, kGuardMs) == 1 &&
+            read(fds[0], number, sizeof number - 1) > 0)
             display = ":" + std::string(number, strcspn(number, "\n"));
         close(fds[0]);
-        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+        return !display.empty();
     }
-    void TearDown() override {
+    void StopServer() {
         if (server > 0) {
             kill(server, SIGTERM);
             waitpid(server, nullptr, 0);
         }
-        fs::remove_all(dir);
+        server = -1;
     }
 
     // One windowed start that must show the start command's output.
@@ -138,7 +150,9 @@ TEST_F(WindowStarts, EveryStartWithoutASessionBusOpensTheWindowAndRunsTheCommand
     int starts = text && *text ? std::atoi(text) : 5;
     std::string errors_file = (dir / "errors.txt").string();
     for (int n = 0; n < starts; ++n) {
+        ASSERT_TRUE(StartServer()) << "Xvfb did not start";
         int status = Start(errors_file);
+        StopServer();
         std::ifstream in(errors_file);
         std::ostringstream errors;
         errors << in.rdbuf();
