@@ -1,5 +1,6 @@
 #include "host/start.h"
 
+#include "host/leftovers.h"
 #include "platform/machine/drives.h"
 #include "platform/machine/session.h"
 
@@ -69,7 +70,8 @@ bool SetUpSession(const HostOptions& options, std::string* error) {
         roots[2] = (data / "drive_c").string();
         fs::create_directories(roots[2], ec);
     }
-    if (roots[0].empty())
+    bool default_disk = roots[0].empty();
+    if (default_disk)
         roots[0] = DistributionDisk();
     for (int drive = 0; drive < machine::kDriveCount; ++drive)
         if (!roots[drive].empty() && !machine::MapDrive(drive, roots[drive])) {
@@ -77,6 +79,11 @@ bool SetUpSession(const HostOptions& options, std::string* error) {
                      " is not a directory";
             return false;
         }
+    // The distribution disk is not the user's to change, unless mapped by hand.
+    machine::SetDriveWriteProtected(0, default_disk);
+    for (int drive = 0; drive < machine::kDriveCount; ++drive)
+        if (!roots[drive].empty() && !machine::DriveWriteProtected(drive))
+            RemoveLeftoverTemporaryFiles(roots[drive]);
     fs::create_directories(data, ec);
     machine::SetPrinterSpoolPath((data / "printer.txt").string());
     machine::SetCurrentDrive(2);

@@ -47,6 +47,7 @@ struct DosState {
     char root[kDriveCount][512] = {};
     char current_dir[kDriveCount][68] = {};
     char printer_spool[512] = {};
+    uint8_t write_protected[kDriveCount] = {};
 };
 
 // ---- Scheduler ------------------------------------------------------------------
