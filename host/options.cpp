@@ -36,14 +36,17 @@ bool ParseScale(const std::string& value, int* scale) {
 
 } // namespace
 
-const char* const kUsage = "usage: karvel [options] [COMMAND]\n"
-                           "  --drive L=DIR       map drive L: to a host directory (repeatable)\n"
-                           "  --adapter vga|ega|none\n"
-                           "  --scale N           window size; --fullscreen (Alt+Enter toggles)\n"
-                           "  --headless          no window; virtual machine time\n"
-                           "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
-                           "  --script FILE       feed input from a script\n"
-                           "  --shot-dir DIR      where the script's shots are written\n";
+const char* const kUsage =
+    "usage: karvel [options] [COMMAND]\n"
+    "  --drive L=DIR       map drive L: to a host directory (repeatable)\n"
+    "  --adapter vga|ega|none\n"
+    "  --scale N           window size; --fullscreen (Alt+Enter toggles)\n"
+    "  --headless          no window; virtual machine time\n"
+    "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
+    "  --script FILE       feed input from a script\n"
+    "  --shot-dir DIR      where the script's shots are written\n"
+    "  --trust FILE        let the machine run this host program, and copies\n"
+    "                      of it (repeatable)\n";
 
 bool ParseOptions(const std::vector<std::string>& args, HostOptions* o, std::string* error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -100,6 +103,9 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions* o, std::str
         } else if (name == "--shot-dir") {
             ok = take() && !value.empty();
             o->shot_dir = value;
+        } else if (name == "--trust") {
+            ok = take() && !value.empty();
+            o->trusted.push_back(value);
         } else if (name == "--help") {
             ok = flag(&o->help);
         } else {

@@ -174,8 +174,9 @@ struct Sessions : testing::Test {
     }
 
     Started Start(int n, const fs::path& c) const {
-        return Spawn({host::HostProgram(), "--headless", "--drive", "C=" + c.string(), "--drive",
-                      "A=" + c.string(), "--script", (dir / "script.txt").string()},
+        return Spawn({host::HostProgram(), "--headless", "--trust", KARVEL_TEST_CHILD, "--drive",
+                      "C=" + c.string(), "--drive", "A=" + c.string(), "--script",
+                      (dir / "script.txt").string()},
                      (dir / ("errors" + std::to_string(n) + ".txt")).string());
     }
 

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 struct Children : testing::Test {
     machine::TestMachine m;
     void SetUp() override {
+        command::TrustNativeProgram(KARVEL_STAND_IN); // as the host's --trust would
         command::ResetEnvironment();
         machine::Script("key a\nkey b\n"); // each stand-in but the first desktop run waits for one
     }
@@ -62,6 +63,35 @@ TEST_F(Children, StatusOutputAndRedirectionOfAChild) {
         screen += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
     }
     EXPECT_EQ(screen, "SHOW.EXE a|b c in C:\\\nthree\nafter\n");
+}
+
+// Only the machine's own native programs and those the host trusts run: no
+// host script, and no other host program, whatever execute bit it carries;
+// a copy of a trusted program is still trusted.
+TEST_F(Children, OnlyTrustedNativeProgramsRunAndNoHostScriptEver) {
+    std::string marker = m.HostPath("MARKER");
+    m.WriteFile("CALC.EXE", "#!/bin/sh\ntouch " + marker + "\n");
+    fs::copy_file("/bin/true", m.HostPath("TRUE.EXE"));
+    StandIn("SHOW.EXE");
+    for (const char* name : {"CALC.EXE", "TRUE.EXE", "SHOW.EXE"})
+        fs::permissions(m.HostPath(name), fs::perms::owner_all, fs::perm_options::add);
+    Batch("T.BAT", "@echo off\nCALC\nTRUE.EXE\nCOPY SHOW.EXE EVIL.EXE > NUL\nEVIL\n");
+    machine::Script("key a\n");
+    command::RunPermanentShell("T");
+    EXPECT_FALSE(fs::exists(marker)) << "a host script ran";
+    std::string screen;
+    for (int row = 0; row < 4; ++row) {
+        std::string line;
+        for (const machine::TextCell& cell : machine::VideoMemory().text[row])
+            line += static_cast<char>(cell.ch);
+        screen += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    EXPECT_NE(screen.find("CALC.EXE is a host script; this machine runs no host scripts."),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("TRUE.EXE is not one of this machine's programs"), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("EVIL.EXE  in C:\\"), std::string::npos) << screen;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/command/shell.h"
 #include "platform/command/testing.h"
+#include "platform/command/trust.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 
@@ -131,6 +132,11 @@ void RunHost(Shell& shell, const Found& found, std::string_view arguments) {
         return;
     }
     const ProgramRunner& runner = Runner();
+    std::string refusal;
+    if (!runner && !MayRunNative(*host, found.name, &refusal)) {
+        Say(refusal);
+        return;
+    }
     std::vector<std::string> words = SplitWords(arguments, false);
     int status =
         runner ? runner(*host, words, *directory) : machine::RunProgram(*host, words, *directory);
