@@ -13,6 +13,10 @@
 # karvel_dos_program(name SOURCE file.asm OUTPUT FILE.COM [DISK])
 #   An MS-DOS program of ours, assembled with nasm into the build tree (and
 #   with DISK onto the distribution disk); the machine runs it through DOSBox.
+# karvel_fuzz(name SOURCES a_fuzz.cpp ... [DEPS lib ...] [SEEDS dir-or-file ...])
+#   A libFuzzer target (only with KARVEL_FUZZ). SEEDS name what its corpus
+#   starts from: shipped files, or folders of them; scripts/fuzz reads the
+#   list from fuzz-targets.txt in the build tree.
 # karvel_disk_add(target)
 #   `target` writes files into KARVEL_DISK_DIR; the `disk` target (built by
 #   default) depends on it.
@@ -103,4 +107,28 @@ function(karvel_dos_program name)
             COMMAND ${CMAKE_COMMAND} -E copy ${output} ${KARVEL_DISK_DIR}/${ARG_OUTPUT})
         karvel_disk_add(${name})
     endif()
+endfunction()
+
+set(KARVEL_FUZZ_LIST ${CMAKE_BINARY_DIR}/fuzz-targets.txt)
+file(WRITE ${KARVEL_FUZZ_LIST} "")
+add_custom_target(fuzz_targets)
+
+function(karvel_fuzz name)
+    if(NOT KARVEL_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SEEDS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    add_dependencies(fuzz_targets ${name})
+    # One line a target: its name, its program, then its seeds.
+    string(JOIN " " seeds ${ARG_SEEDS})
+    file(APPEND ${KARVEL_FUZZ_LIST}
+        "${name} ${CMAKE_CURRENT_BINARY_DIR}/${name} ${seeds}\n")
+    # The smoke run of every target: a few seconds from its seeds.
+    add_test(NAME fuzz_smoke.${name}
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/fuzz --build ${CMAKE_BINARY_DIR}
+                --no-build --time 5 --jobs 1 --only ${name})
 endfunction()

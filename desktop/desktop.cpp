@@ -9,6 +9,7 @@
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
+#include "toolkit/message_box.h"
 #include "toolkit/scheme.h"
 #include "toolkit/screen.h"
 #include "toolkit/standard_dialogs.h"
@@ -213,11 +214,38 @@ void RunScreenSaver(const std::string& command) {
     dos::chdir("\\" + old_directory);
 }
 
+namespace {
+
+// Exit always ends the launch cycle: when the exit form cannot be written,
+// the launch form of the last run must not stay, for KARVEL.BAT would run
+// the last program and the desktop again, for ever.
+void EndCycleWithoutExitForm() {
+    if (dos::unlink("PROGRAM.BAT") == 0 || !dos::exists("PROGRAM.BAT")) {
+        dos::printf("Karvel could not write PROGRAM.BAT (is the disk full or write-protected?);\n"
+                    "the old one was removed so that Karvel ends.\n");
+        return;
+    }
+    dos::printf(
+        "Karvel could neither write nor remove PROGRAM.BAT (is the disk write-protected?).\n"
+        "Remove it by hand, or it runs the last program and Karvel again.\n");
+}
+
+} // namespace
+
 void ExitDesktop() {
-    WriteProgramBat(ExitBatchText());
-    SettingsWrite(0);
-    GroupWrite();
+    bool exit_form = WriteProgramBat(ExitBatchText());
+    std::string unsaved;
+    if (!SettingsWrite(0))
+        unsaved = "KARVEL.INI";
+    if (!GroupWrite())
+        unsaved +=
+            (unsaved.empty() ? "" : " and ") + Desk().path.GroupStack[Desk().path.GroupLevel];
+    if (!unsaved.empty())
+        toolkit::MessageBox({"Karvel", "", "Could not save " + unsaved + ".",
+                             "The disk may be full or write-protected."});
     toolkit::GraphicsClose();
+    if (!exit_form)
+        EndCycleWithoutExitForm();
     machine::AnswerClose(); // when the host asked for the close: all is written
     EndProcess();
 }

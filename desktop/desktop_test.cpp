@@ -147,6 +147,31 @@ TEST_F(Desktop, ExitWritesTheExitFormAndTheGroup) {
     EXPECT_FALSE(dos::exists("KARVEL.INI"));
 }
 
+// A full disk: no file can be written. Exit still ends the launch cycle (the
+// old launch form would start the last program and the desktop again), and
+// says why; the settings and the group that could not be saved are named.
+TEST_F(Desktop, ExitOnAFullDiskEndsTheCycleAndReportsWhatWasNotSaved) {
+    CopyDisk({"MESSAGE.WIN"});
+    std::string group = "[PROGRAMS]\r\n*\r\n*END*\r\n";
+    Write("KVMAIN.GRP", "[PROGRAMS]\n*\n*END*\n");
+    Write("PROGRAM.BAT", "@echo off\nC:\\GAMES\\PLAY.EXE\nKARVEL\n");
+    Desk().settings.SaveChanges = 1;
+    Script("key ENTER\n"); // closes the message about what was not saved
+    {
+        machine::FileSizeLimit full_disk(4);
+        ExitDesktop();
+    }
+    EXPECT_EQ(end_calls, 1);
+    EXPECT_EQ(machine::kbhit(), 0) << "no message box took the Enter";
+    EXPECT_FALSE(dos::exists("PROGRAM.BAT"));
+    EXPECT_EQ(Read("KVMAIN.GRP"), group);
+    std::string screen;
+    for (const auto& row : machine::VideoMemory().text)
+        for (const machine::TextCell& cell : row)
+            screen += static_cast<char>(cell.ch);
+    EXPECT_NE(screen.find("Karvel could not write PROGRAM.BAT"), std::string::npos);
+}
+
 class DesktopStartUp : public DesktopTest {};
 
 TEST_F(DesktopStartUp, ShowsTheTopGroupOfAFreshInstall) {

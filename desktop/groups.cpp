@@ -25,6 +25,20 @@ bool ReadTitleAndIcon(std::string_view file_name, std::string& title, std::strin
     return true;
 }
 
+bool ValidNameCharacter(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u > ' ' && std::string_view("\"*+,./:;<=>?[\\]|").find(c) == std::string_view::npos &&
+           u != 0x7F;
+}
+
+// The group is already on the way from the top group to here.
+bool OnGroupStack(const GroupPath& p, std::string_view name) {
+    for (int level = 0; level <= p.GroupLevel && level < kMaxGroupLevels; ++level)
+        if (UpperCase(p.GroupStack[level]) == UpperCase(name))
+            return true;
+    return false;
+}
+
 void TooManyEntries() {
     toolkit::MessageBox(
         {"Karvel", "", "This group holds more than 100 items.", "Only the first 100 are shown."});
@@ -77,6 +91,8 @@ struct Loader {
             int x = Number();
             int y = Number();
             std::string title, icon_file;
+            if (kind == KindGroup && !IsGroupFileName(name))
+                continue; // a group that cannot be opened, as a missing one
             if (!ReadTitleAndIcon(name, title, icon_file))
                 continue;
             if (Full()) {
@@ -116,7 +132,36 @@ void WriteEntries(dos::File* file, const Group& group, int kind, bool current_pl
 
 } // namespace
 
+bool IsGroupFileName(std::string_view name) {
+    size_t dot = name.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot > 8 || name.size() != dot + 4)
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (i != dot && !ValidNameCharacter(name[i]))
+            return false;
+    return UpperCase(name.substr(dot)) == ".GRP";
+}
+
+void GroupPathRepair(GroupPath& path) {
+    if (!IsGroupFileName(path.GroupStack[0])) {
+        path.GroupStack[0] = "KVMAIN.GRP";
+        path.GroupLevel = 0;
+        return;
+    }
+    for (int level = 1; level <= path.GroupLevel && level < kMaxGroupLevels; ++level) {
+        GroupPath above = path;
+        above.GroupLevel = level - 1;
+        if (!IsGroupFileName(path.GroupStack[level]) ||
+            OnGroupStack(above, path.GroupStack[level])) {
+            path.GroupLevel = level - 1;
+            return;
+        }
+    }
+}
+
 void GroupLoad(std::string_view group_file) {
+    if (!IsGroupFileName(group_file))
+        return;
     dos::File* file = dos::fopen(group_file, "rt");
     if (!file)
         return;
@@ -125,16 +170,18 @@ void GroupLoad(std::string_view group_file) {
     dos::fclose(file);
 }
 
-void GroupWrite() {
+bool GroupWrite() {
     DesktopState& d = Desk();
     const GroupPath& p = d.path;
     const std::string& name = p.GroupStack[p.GroupLevel];
+    if (!IsGroupFileName(name))
+        return true; // nothing of a group to keep there, and another kind of file
     std::string title, icon;
     if (p.GroupLevel > 0)
         ReadTitleAndIcon(name, title, icon);
     dos::File* file = dos::OpenReplacing(name, "wt");
     if (!file)
-        return;
+        return false;
     const Group& g = d.group;
     if (p.GroupLevel > 0) {
         dos::fprintf(file, "%s\n%s\n\n", title.c_str(), icon.c_str());
@@ -154,7 +201,7 @@ void GroupWrite() {
     WriteEntries(file, g, KindGroup, d.settings.SaveChanges != 0);
     dos::fprintf(file, "*\n\n");
     dos::fprintf(file, "*END*\n");
-    dos::fclose(file);
+    return dos::fclose(file) == 0;
 }
 
 void GroupClear() {
@@ -182,8 +229,16 @@ void GroupOpenEntry(int index) {
                                  "This group cannot be opened."});
             return;
         }
-        GroupWrite();
         std::string name = g.entries[index].fileName;
+        if (!IsGroupFileName(name))
+            return;
+        if (OnGroupStack(p, name)) {
+            toolkit::MessageBox({"Karvel", "",
+                                 UpperCase(name) + " is already open on the way here.",
+                                 "A group cannot be entered from inside itself."});
+            return;
+        }
+        GroupWrite();
         GroupClear();
         g.SelectedEntry = -1;
         GroupLoad(name);

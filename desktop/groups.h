@@ -4,6 +4,7 @@
 // write, open and select them.
 
 #include "desktop/icons.h"
+#include "desktop/settings.h"
 
 #include <memory>
 #include <string>
@@ -34,10 +35,19 @@ struct Group {
     int EntryCount() const { return static_cast<int>(entries.size()); }
 };
 
+// A group file is a plain 8.3 name ending in .GRP, in the current
+// directory. Any other name (a program, the settings, a path) is a group
+// that cannot be opened: never read as one, never written over.
+bool IsGroupFileName(std::string_view name);
+// A group path from a settings file, made one the desktop can walk: cut
+// before the first level that is not a group or repeats a level above it; a
+// top level that is not a group becomes KVMAIN.GRP.
+void GroupPathRepair(GroupPath& path);
 // Appends the file's entries to the (empty) group and creates their icons.
 void GroupLoad(std::string_view group_file);
-// Writes the current group to its file (entry GroupLevel of GroupStack).
-void GroupWrite();
+// Writes the current group to its file (entry GroupLevel of GroupStack);
+// false when it could not be written (the file is then as it was).
+bool GroupWrite();
 // Enters a group, launches a program or goes back.
 void GroupOpenEntry(int index);
 void GroupSelect(int index);

@@ -98,6 +98,84 @@ TEST_F(Groups, FourteenthLevelIsRefusedWithAMessage) {
     EXPECT_EQ(Names(), "GAMES.GRP(2) ");
 }
 
+// Only plain 8.3 names ending in .GRP in the current directory are groups:
+// a settings path or a group entry naming anything else is never read as a
+// group nor written over with group text.
+TEST_F(Groups, NamesThatAreNotGroupFilesAreNeverWritten) {
+    const std::string program = "\x7F"
+                                "ELF not a group";
+    Write("CALC.EXE", program);
+    Write("KARVEL.INI", "[SYSTEM]\n*\n*END*\n");
+    for (const char* name : {"CALC.EXE", "KARVEL.INI", "..\\KARVEL\\GAMES.GRP", "C:GAMES.GRP",
+                             "GAMESLONG.GRP", ".GRP", "GAMES.GRPX"}) {
+        EXPECT_FALSE(IsGroupFileName(name)) << name;
+        Enter(1, name);
+        EXPECT_EQ(G().EntryCount(), 0) << name;
+        GroupWrite();
+        GroupClear();
+    }
+    EXPECT_EQ(Read("CALC.EXE"), program);
+    EXPECT_EQ(Read("KARVEL.INI"), "[SYSTEM]\r\n*\r\n*END*\r\n");
+    EXPECT_TRUE(IsGroupFileName("games.grp"));
+    EXPECT_TRUE(IsGroupFileName("KVMAIN.GRP"));
+
+    Write("KVMAIN.GRP", "[GROUPS]\nCALC.EXE 10 60\nKARVEL.INI 60 60\nGAMES.GRP 90 60\n*\n*END*\n");
+    Enter(0, "KVMAIN.GRP");
+    EXPECT_EQ(Names(), "GAMES.GRP(2) ");
+    EXPECT_EQ(Read("CALC.EXE"), program);
+}
+
+// A group that lists itself or a group above it would be entered again and
+// written with a sub-group's header over the top group.
+TEST_F(Groups, EnteringAGroupAlreadyOnThePathIsRefusedWithAMessage) {
+    CopyDisk({"MESSAGE.WIN"});
+    const std::string top = "[PROGRAMS]\nCALC.PGM 100 60\n*\n[GROUPS]\nKVMAIN.GRP 10 60\n"
+                            "GAMES.GRP 300 60\n*\n*END*\n";
+    Write("KVMAIN.GRP", top);
+    Write("GAMES.GRP", "Games\nGROUP.ICN\n\n[BACK]\nBACK.ICN\n50 50\n*\n[PROGRAMS]\n*\n"
+                       "[GROUPS]\nkvmain.grp 10 60\nGAMES.GRP 60 60\n*\n*END*\n");
+    Enter(0, "KVMAIN.GRP");
+    ASSERT_EQ(Names(), "CALC.PGM(1) KVMAIN.GRP(2) GAMES.GRP(2) ");
+    Script("key ENTER\n");
+    GroupOpenEntry(1); // itself
+    EXPECT_EQ(machine::kbhit(), 0) << "the message box took the Enter that closes it";
+    EXPECT_EQ(Desk().path.GroupLevel, 0);
+    GroupOpenEntry(2);
+    ASSERT_EQ(Desk().path.GroupLevel, 1);
+    for (int entry : {1, 2}) { // the top group, then itself
+        Script("key ENTER\n");
+        GroupOpenEntry(entry);
+        EXPECT_EQ(machine::kbhit(), 0) << entry;
+        EXPECT_EQ(Desk().path.GroupLevel, 1) << entry;
+    }
+    GroupOpenEntry(0); // back
+    GroupWrite();
+    EXPECT_EQ(Read("KVMAIN.GRP").substr(0, 11), "[PROGRAMS]\r");
+}
+
+TEST_F(Groups, APathFromTheSettingsIsCutBeforeWhatCannotBeWalked) {
+    struct Case {
+        std::vector<std::string> stack;
+        int level;
+        const char* top;
+    } cases[] = {
+        {{"KVMAIN.GRP", "GAMES.GRP", "TOYS.GRP"}, 2, "KVMAIN.GRP"},
+        {{"KVMAIN.GRP", "CALC.EXE", "TOYS.GRP"}, 0, "KVMAIN.GRP"},
+        {{"KVMAIN.GRP", "GAMES.GRP", "KVMAIN.GRP"}, 1, "KVMAIN.GRP"},
+        {{"KVMAIN.GRP", "GAMES.GRP", "games.grp"}, 1, "KVMAIN.GRP"},
+        {{"KARVEL.INI", "GAMES.GRP"}, 0, "KVMAIN.GRP"},
+    };
+    for (const Case& c : cases) {
+        GroupPath path;
+        for (size_t i = 0; i < c.stack.size(); ++i)
+            path.GroupStack[i] = c.stack[i];
+        path.GroupLevel = static_cast<int>(c.stack.size()) - 1;
+        GroupPathRepair(path);
+        EXPECT_EQ(path.GroupLevel, c.level) << c.stack[1] << " " << c.stack.back();
+        EXPECT_EQ(path.GroupStack[0], c.top);
+    }
+}
+
 TEST_F(Groups, EntriesPastTheLimitAreKeptInTheFile) {
     std::string text = "[PROGRAMS]\n";
     for (int i = 0; i < 105; ++i)

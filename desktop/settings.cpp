@@ -304,19 +304,20 @@ void SettingsRead() {
             toolkit::MouseShow();
         }
     }
+    GroupPathRepair(d.path);
     GroupLoad(d.path.GroupStack[d.path.GroupLevel]);
 }
 
-void SettingsWrite(int force) {
+bool SettingsWrite(int force) {
     DesktopState& d = Desk();
     if (force == 0 && d.settings.SaveChanges == 0)
-        return;
+        return true;
     dos::system("COPY KARVEL.INI KARVEL.BAK > !LOG.!!!");
     dos::File* file = dos::OpenReplacing("KARVEL.INI", "wt");
     if (!file)
-        return;
+        return false;
     SettingsFormat(file, d.settings, d.associations, d.path);
-    dos::fclose(file);
+    return dos::fclose(file) == 0;
 }
 
 } // namespace desktop

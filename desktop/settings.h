@@ -86,8 +86,9 @@ void SettingsFormat(dos::File* file, const Settings& settings,
 // then loads the current group (also when the file is missing).
 void SettingsRead();
 // Writes KARVEL.INI (after keeping the old one as KARVEL.BAK) when force is not
-// 0 or SaveChanges is set; otherwise does nothing.
-void SettingsWrite(int force);
+// 0 or SaveChanges is set; otherwise does nothing. False when the file could
+// not be written (the old one is then kept whole).
+bool SettingsWrite(int force);
 
 // The idle time written back: whole minutes, rounded up, at least 1.
 int IdleMinutes(int32_t idle_ticks);

@@ -126,6 +126,17 @@ bool Screenshots(const std::string& value, HostOptions* o, std::string* problem)
 bool Screenshot4x3(const std::string& value, HostOptions* o, std::string* problem) {
     return YesNo(value, &o->screenshot_4x3, problem);
 }
+// A host program the machine may run, as --trust names one; each line adds one.
+bool Trust(const std::string& value, HostOptions* o, std::string* problem) {
+    std::string file;
+    if (!Folder(value, &file, problem)) {
+        if (problem->rfind("the folder", 0) == 0)
+            *problem = "the program '" + value + "' must be absolute (/...) or start with ~/";
+        return false;
+    }
+    o->trusted.push_back(file);
+    return true;
+}
 
 struct Key {
     const char* name;
@@ -141,6 +152,7 @@ constexpr Key kKeys[] = {
     {"data", Data},
     {"screenshots", Screenshots},
     {"screenshot_4x3", Screenshot4x3},
+    {"trust", Trust},
 };
 
 // drive_a .. drive_z: the folder of that drive letter.
@@ -203,7 +215,7 @@ bool ApplyConfigText(const std::string& text, const std::string& file_name, Host
             problem = "no key before '='";
         else if (value.empty())
             problem = key + " has no value";
-        else if (!seen.insert(key).second)
+        else if (key != "trust" && !seen.insert(key).second) // trust: one line a program
             problem = key + " is set twice";
         else
             ApplyLine(key, value, options, &problem);

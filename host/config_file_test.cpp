@@ -39,6 +39,8 @@ TEST_F(ConfigFile, EveryKeyOfAGoodFile) {
                              "\n"
                              "data = /srv/karvel#1\n"
                              "screenshots = ~/shots\n"
+                             "trust = /usr/bin/true\n"
+                             "trust = ~/bin/tool\n"
                              "screenshot_4x3 = on\r\n");
     HostOptions o;
     std::string error;
@@ -54,6 +56,8 @@ TEST_F(ConfigFile, EveryKeyOfAGoodFile) {
     EXPECT_EQ(o.data_dir, "/srv/karvel#1");
     EXPECT_EQ(o.screenshot_dir, std::string(std::getenv("HOME")) + "/shots");
     EXPECT_TRUE(o.screenshot_4x3);
+    EXPECT_EQ(o.trusted, (std::vector<std::string>{
+                             "/usr/bin/true", std::string(std::getenv("HOME")) + "/bin/tool"}));
 }
 
 TEST_F(ConfigFile, AMissingFileLeavesTheDefaultsAndAnUnreadableOneIsRefused) {
@@ -78,6 +82,7 @@ TEST_F(ConfigFile, ABadLineNamesTheFileTheLineAndTheProblem) {
         {"adapter = cga\n", "'cga' is not one of vga, ega, none"},
         {"mouse = fast\n", "'fast' is not one of captured, seamless"},
         {"renderer = gpu\n", "'gpu' is not one of software, accelerated"},
+        {"trust = tool\n", "the program 'tool' must be absolute"},
         {"\n\nscale\n", "line 3: expected key = value"},
         {"= 3\n", "no key before '='"},
         {"scale =\n", "scale has no value"},

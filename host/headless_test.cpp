@@ -36,8 +36,10 @@ struct Headless : ::testing::Test {
     HostRun Run(const std::string& script, std::vector<std::string> command,
                 bool with_script = true) {
         std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> args = {"--headless", "--drive", "C=" + (dir / "c").string(),
-                                         "--shot-dir", dir.string()};
+        std::vector<std::string> args = {
+            "--headless",      "--trust", KARVEL_CLICK_PROGRAM,        "--trust",
+            KARVEL_TEST_CHILD, "--drive", "C=" + (dir / "c").string(), "--shot-dir",
+            dir.string()};
         if (with_script)
             args.insert(args.end(), {"--script", (dir / "script.txt").string()});
         args.insert(args.end(), command.begin(), command.end());

@@ -93,10 +93,19 @@ int main(int argc, char** argv) {
     }
     const std::vector<machine::ScriptLine>* lines = options.script.empty() ? nullptr : &script;
     bool windowed = !options.headless && !lines;
-    std::thread shell = StartShell(host::ShellArguments(options, windowed), windowed);
-    int status =
-        options.headless ? RunHeadless(lines, options.shot_dir) : host::RunWindow(options, lines);
+    std::thread shell;
+    auto start_shell = [&] {
+        shell = StartShell(host::ShellArguments(options, windowed), windowed);
+    };
+    int status = 0;
+    if (options.headless) {
+        start_shell();
+        status = RunHeadless(lines, options.shot_dir);
+    } else {
+        status = host::RunWindow(options, lines, start_shell); // the shell after the window
+    }
     machine::KillPrograms();
-    shell.join();
+    if (shell.joinable())
+        shell.join();
     return status;
 }

@@ -45,6 +45,8 @@ const char* const kUsage =
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "  --script FILE       feed input from a script\n"
     "  --shot-dir DIR      where the script's shots are written\n"
+    "  --trust FILE        let the machine run this host program, and copies\n"
+    "                      of it (repeatable)\n"
     "  --version           print the version\n"
     "Settings a user makes once go in $XDG_CONFIG_HOME/karvel/karvel.conf.\n";
 
@@ -103,6 +105,9 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions* o, std::str
         } else if (name == "--shot-dir") {
             ok = take() && !value.empty();
             o->shot_dir = value;
+        } else if (name == "--trust") {
+            ok = take() && !value.empty();
+            o->trusted.push_back(value);
         } else if (name == "--help") {
             ok = flag(&o->help);
         } else if (name == "--version") {

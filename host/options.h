@@ -23,6 +23,8 @@ struct HostOptions {
     std::string script; // a script file, or empty
     std::string shot_dir = ".";
     std::string command; // one DOS command line; empty: the default start command
+    // --trust FILE: host programs the machine may run besides its own.
+    std::vector<std::string> trusted;
     bool help = false;
     bool version = false;
     // Set by the configuration file only (host/config_file.h).

@@ -1,12 +1,16 @@
 #include "host/start.h"
 
+#include "host/leftovers.h"
+#include "platform/command/trust.h"
 #include "platform/machine/drives.h"
 #include "platform/machine/session.h"
+#include "platform/machine/sha256.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace host {
@@ -41,6 +45,27 @@ bool ExistsIgnoringCase(const fs::path& directory, const std::string& name) {
             return entry.is_regular_file(ec);
     }
     return false;
+}
+
+// The native programs the machine may run: those of the manifest the build
+// wrote onto the host's own distribution disk (never the one a --drive A:
+// names, which a program could have written), and those --trust names.
+bool TrustNativePrograms(const HostOptions& options, std::string* error) {
+    std::string sums;
+    std::ifstream manifest(fs::path(DistributionDisk()) / "PROGRAMS.SUM");
+    for (std::string line; std::getline(manifest, line);)
+        if (line.size() >= 64)
+            sums += line.substr(0, 64) + "\n";
+    for (const std::string& file : options.trusted) {
+        std::optional<std::string> sum = machine::FileSha256Hex(file);
+        if (!sum) {
+            *error = "--trust " + file + ": cannot be read";
+            return false;
+        }
+        sums += *sum + "\n";
+    }
+    setenv(command::kNativeSumsVariable, sums.c_str(), 1);
+    return true;
 }
 
 } // namespace
@@ -78,7 +103,8 @@ bool SetUpSession(const HostOptions& options, std::string* error) {
         roots[2] = (data / "drive_c").string();
         fs::create_directories(roots[2], ec);
     }
-    if (roots[0].empty())
+    bool default_disk = roots[0].empty();
+    if (default_disk)
         roots[0] = DistributionDisk();
     for (int drive = 0; drive < machine::kDriveCount; ++drive)
         if (!roots[drive].empty() && !machine::MapDrive(drive, roots[drive])) {
@@ -86,6 +112,13 @@ bool SetUpSession(const HostOptions& options, std::string* error) {
                      " is not a directory";
             return false;
         }
+    if (!TrustNativePrograms(options, error))
+        return false;
+    // The distribution disk is not the user's to change, unless mapped by hand.
+    machine::SetDriveWriteProtected(0, default_disk);
+    for (int drive = 0; drive < machine::kDriveCount; ++drive)
+        if (!roots[drive].empty() && !machine::DriveWriteProtected(drive))
+            RemoveLeftoverTemporaryFiles(roots[drive]);
     fs::create_directories(data, ec);
     machine::SetPrinterSpoolPath((data / "printer.txt").string());
     machine::SetCurrentDrive(2);

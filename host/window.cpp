@@ -483,7 +483,8 @@ int RefreshHz(SDL_Window* window) {
     return mode.refresh_rate;
 }
 
-int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>* script) {
+int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>* script,
+              const std::function<void()>& ready) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window's own surface needs no rendering back-end, and none is
@@ -529,6 +530,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     SetMouseMode(w, options.seamless_mouse ? MouseMode::Seamless : MouseMode::Captured, false);
     PublishPlace(w);
     SDL_StartTextInput();
+    ready();
     std::thread watcher(WatchDisplay);
     // The script's status; -1 while it runs.
     auto status = std::make_shared<std::atomic<int>>(script ? -1 : kScriptPassed);

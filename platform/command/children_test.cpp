@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 struct Children : testing::Test {
     machine::TestMachine m;
     void SetUp() override {
+        command::TrustNativeProgram(KARVEL_STAND_IN); // as the host's --trust would
         command::ResetEnvironment();
         machine::Script("key a\nkey b\n"); // each stand-in but the first desktop run waits for one
     }
@@ -64,16 +65,48 @@ TEST_F(Children, StatusOutputAndRedirectionOfAChild) {
     EXPECT_EQ(screen, "SHOW.EXE a|b c in C:\\\nthree\nafter\n");
 }
 
-// A host program that knows nothing of the machine writes to its standard
-// output; under "> FILE" that is the file, as for every other program, while
-// its errors stay on the console.
+// A trusted host program that knows nothing of the machine writes to its
+// standard output; under "> FILE" that is the file, as for every other
+// program, while its errors stay on the console.
 TEST_F(Children, AHostProgramsOutputFollowsTheRedirection) {
-    m.WriteFile("HELLO.COM", "#!/bin/sh\necho \"hello $1\"\necho oops >&2\n");
-    fs::permissions(m.HostPath("HELLO.COM"), fs::perms::owner_exec, fs::perm_options::add);
+    fs::copy_file("/bin/echo", m.HostPath("HELLO.COM"));
+    fs::copy_file("/bin/cat", m.HostPath("CAT.COM"));
+    for (const char* name : {"HELLO.COM", "CAT.COM"}) {
+        fs::permissions(m.HostPath(name), fs::perms::owner_exec, fs::perm_options::add);
+        command::TrustNativeProgram(m.HostPath(name));
+    }
     Batch("T.BAT", "@echo off\necho first > OUT.TXT\nhello there >> OUT.TXT\nhello NUL > NUL\n"
-                   "hello screen\n");
+                   "hello screen\ncat NOSUCH > OUT2.TXT\n");
     command::RunPermanentShell("T");
-    EXPECT_EQ(m.ReadFile("OUT.TXT"), "first \r\nhello there\n");
+    EXPECT_EQ(m.ReadFile("OUT.TXT"), "first \r\nthere\n");
+    EXPECT_EQ(m.ReadFile("OUT2.TXT"), "");
+    std::string screen;
+    for (int row = 0; row < 2; ++row) {
+        std::string line;
+        for (const machine::TextCell& cell : machine::VideoMemory().text[row])
+            line += static_cast<char>(cell.ch);
+        screen += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    // The error line starts with the program's host path, as cat names itself.
+    EXPECT_EQ(screen.substr(0, 7), "screen\n");
+    EXPECT_NE(screen.find("CAT.COM: NOSUCH: No such file or directory\n"), std::string::npos)
+        << screen;
+}
+
+// Only the machine's own native programs and those the host trusts run: no
+// host script, and no other host program, whatever execute bit it carries;
+// a copy of a trusted program is still trusted.
+TEST_F(Children, OnlyTrustedNativeProgramsRunAndNoHostScriptEver) {
+    std::string marker = m.HostPath("MARKER");
+    m.WriteFile("CALC.EXE", "#!/bin/sh\ntouch " + marker + "\n");
+    fs::copy_file("/bin/true", m.HostPath("TRUE.EXE"));
+    StandIn("SHOW.EXE");
+    for (const char* name : {"CALC.EXE", "TRUE.EXE", "SHOW.EXE"})
+        fs::permissions(m.HostPath(name), fs::perms::owner_all, fs::perm_options::add);
+    Batch("T.BAT", "@echo off\nCALC\nTRUE.EXE\nCOPY SHOW.EXE EVIL.EXE > NUL\nEVIL\n");
+    machine::Script("key a\n");
+    command::RunPermanentShell("T");
+    EXPECT_FALSE(fs::exists(marker)) << "a host script ran";
     std::string screen;
     for (int row = 0; row < 4; ++row) {
         std::string line;
@@ -81,7 +114,12 @@ TEST_F(Children, AHostProgramsOutputFollowsTheRedirection) {
             line += static_cast<char>(cell.ch);
         screen += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
     }
-    EXPECT_EQ(screen, "oops\noops\nhello screen\noops\n");
+    EXPECT_NE(screen.find("CALC.EXE is a host script; this machine runs no host scripts."),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("TRUE.EXE is not one of this machine's programs"), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("EVIL.EXE  in C:\\"), std::string::npos) << screen;
 }
 
 } // namespace

@@ -39,10 +39,11 @@ struct LaunchCycle : testing::Test {
     // Runs the host on the script; its exit status, and its standard error.
     int Host(const std::string& script, std::string& errors) const {
         Write("script.txt", script);
-        host::HostRun run = host::RunCommand(
-            {KARVEL_HOST, "--headless", "--drive", "C=" + (dir / "c").string(), "--drive",
-             "A=" + (dir / "a").string(), "--script", (dir / "script.txt").string()},
-            (dir / "errors.txt").string());
+        host::HostRun run =
+            host::RunCommand({KARVEL_HOST, "--headless", "--trust", KARVEL_STAND_IN, "--drive",
+                              "C=" + (dir / "c").string(), "--drive", "A=" + (dir / "a").string(),
+                              "--script", (dir / "script.txt").string()},
+                             (dir / "errors.txt").string());
         errors = run.errors;
         return run.status;
     }

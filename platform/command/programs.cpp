@@ -9,6 +9,7 @@
 #include "platform/command/dos_programs.h"
 #include "platform/command/shell.h"
 #include "platform/command/testing.h"
+#include "platform/command/trust.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 
@@ -135,6 +136,11 @@ void RunHost(Shell& shell, const Found& found, std::string_view arguments) {
         return;
     }
     const ProgramRunner& runner = Runner();
+    std::string refusal;
+    if (!runner && !MayRunNative(*host, found.name, &refusal)) {
+        Say(refusal);
+        return;
+    }
     std::vector<std::string> words = SplitWords(arguments, false);
     // Under "> FILE" a host program writes into the file itself, as a DOS
     // program's output would go there (appended: the shell emptied it).
@@ -169,8 +175,10 @@ void RunProgram(Shell& shell, std::string_view word, std::string_view arguments,
         StartBatch(shell, *found, word, arguments, call);
         return;
     }
+    // An MS-DOS program goes to DOSBox whatever its execute bit (a copy from
+    // a FAT disk has one); ELF files and scripts are never DOS programs.
     bool host = HostExecutable(found->path);
-    if (!host && IsDosProgram(found->name, Header(found->path))) {
+    if (IsDosProgram(found->name, Header(found->path))) {
         RunDosProgram(shell, found->path, found->name, arguments);
         return;
     }

@@ -17,4 +17,8 @@ void SetProgramRunner(ProgramRunner runner);
 // Empties this process's DOS environment.
 void ResetEnvironment();
 
+// Adds the content of a host program to the native programs this process
+// and its children may run, as the host's --trust does for a session.
+void TrustNativeProgram(const std::string& host_path);
+
 } // namespace command

@@ -80,7 +80,8 @@ int chdir(std::string_view path) {
 
 int mkdir(std::string_view path) {
     std::optional<DosPath> parsed = ParsePath(path);
-    if (!parsed || parsed->parts.empty() || DeviceOf(*parsed) != DeviceKind::None)
+    if (!parsed || parsed->parts.empty() || DeviceOf(*parsed) != DeviceKind::None ||
+        machine::DriveWriteProtected(parsed->drive))
         return -1;
     std::optional<std::string> parent = ResolveParent(*parsed);
     if (!parent || NameTaken(*parent, parsed->parts.back()))
@@ -92,15 +93,17 @@ int mkdir(std::string_view path) {
 int rmdir(std::string_view path) {
     std::optional<DosPath> parsed = ParsePath(path);
     std::optional<std::string> host = Existing(path, true);
-    if (!parsed || !host || parsed->parts.empty() || IsCurrentDirectory(*parsed))
+    if (!parsed || !host || parsed->parts.empty() || IsCurrentDirectory(*parsed) ||
+        machine::DriveWriteProtected(parsed->drive))
         return -1;
     return ::rmdir(host->c_str()) == 0 ? 0 : -1;
 }
 
 int unlink(std::string_view path) {
+    std::optional<DosPath> parsed = ParsePath(path);
     std::optional<std::string> host = Existing(path, false);
     // DOS refuses to delete a read-only file.
-    if (!host || ReadOnly(*host))
+    if (!parsed || !host || ReadOnly(*host) || machine::DriveWriteProtected(parsed->drive))
         return -1;
     return ::unlink(host->c_str()) == 0 ? 0 : -1;
 }
@@ -108,7 +111,8 @@ int unlink(std::string_view path) {
 int rename(std::string_view from, std::string_view to) {
     std::optional<DosPath> source = ParsePath(from);
     std::optional<DosPath> target = ParsePath(to);
-    if (!source || !target || source->drive != target->drive || target->parts.empty())
+    if (!source || !target || source->drive != target->drive || target->parts.empty() ||
+        machine::DriveWriteProtected(source->drive))
         return -1;
     bool directory = false;
     std::optional<std::string> host_from = ResolveExisting(*source, &directory);
@@ -119,6 +123,10 @@ int rename(std::string_view from, std::string_view to) {
     std::optional<HostEntry> there = FindEntry(*parent, target->drive, target->parts.back());
     std::string host_to = *parent + "/" + target->parts.back();
     if (there && *parent + "/" + there->host_name != *host_from)
+        return -1;
+    // A host entry DOS cannot see (a link out of the drive) is no free name:
+    // renaming onto it would replace it.
+    if (!there && NameTaken(*parent, target->parts.back()))
         return -1;
     if (directory && IsCurrentDirectory(*source))
         return -1;

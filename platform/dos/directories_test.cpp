@@ -119,3 +119,53 @@ TEST(Directories, FnsplitSplitsAsDos) {
 }
 
 } // namespace
+
+namespace {
+
+// A write-protected drive (the distribution disk) refuses every change and
+// still reads.
+TEST(WriteProtectedDrive, RefusesEveryChangeAndStillReads) {
+    machine::TestMachine m;
+    m.WriteFile("a/README.TXT", "read me");
+    fs::create_directories(m.HostPath("a/SUB"));
+    ASSERT_TRUE(machine::MapDrive(0, m.HostPath("a")));
+    machine::SetDriveWriteProtected(0, true);
+    EXPECT_EQ(dos::fopen("A:\\X.TXT", "w"), nullptr);
+    EXPECT_EQ(dos::fopen("A:\\README.TXT", "a"), nullptr);
+    EXPECT_EQ(dos::fopen("A:\\README.TXT", "r+"), nullptr);
+    EXPECT_EQ(dos::OpenReplacing("A:\\README.TXT", "wt"), nullptr);
+    EXPECT_EQ(dos::mkdir("A:\\NEW"), -1);
+    EXPECT_EQ(dos::rmdir("A:\\SUB"), -1);
+    EXPECT_EQ(dos::unlink("A:\\README.TXT"), -1);
+    EXPECT_EQ(dos::rename("A:\\README.TXT", "A:\\OTHER.TXT"), -1);
+    EXPECT_FALSE(fs::exists(m.HostPath("a/X.TXT")));
+    EXPECT_EQ(m.ReadFile("a/README.TXT"), "read me");
+    dos::File* f = dos::fopen("A:\\README.TXT", "rb");
+    ASSERT_NE(f, nullptr);
+    dos::fclose(f);
+    // Writing to a device is no change of the drive.
+    dos::File* nul = dos::fopen("A:\\NUL", "w");
+    EXPECT_NE(nul, nullptr);
+    dos::fclose(nul);
+    // Mapped anew, the drive is writable.
+    ASSERT_TRUE(machine::MapDrive(0, m.HostPath("a")));
+    EXPECT_EQ(dos::mkdir("A:\\NEW"), 0);
+}
+
+// A host entry that DOS cannot see (a link out of the drive) is not a free
+// name: renaming onto it would replace it.
+TEST(Directories, RenameOntoANameHiddenFromDosIsRefused) {
+    machine::TestMachine m;
+    m.WriteFile("karvel/A.TXT", "a");
+    m.WriteFile("outside.txt", "outside");
+    fs::create_symlink(m.HostPath("outside.txt"), m.HostPath("karvel/OUT.TXT"));
+    fs::create_directories(m.HostPath("elsewhere"));
+    ASSERT_TRUE(machine::MapDrive(2, m.HostPath("karvel")));
+    for (const char* target : {"C:\\OUT.TXT", "C:\\out.txt"})
+        EXPECT_EQ(dos::rename("C:\\A.TXT", target), -1) << target;
+    EXPECT_TRUE(fs::is_symlink(m.HostPath("karvel/OUT.TXT")));
+    EXPECT_EQ(m.ReadFile("outside.txt"), "outside");
+    EXPECT_EQ(dos::rename("C:\\A.TXT", "C:\\B.TXT"), 0);
+}
+
+} // namespace

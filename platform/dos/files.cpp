@@ -197,7 +197,7 @@ File* fopen(std::string_view path, std::string_view mode_text) {
         return OpenDevice(device, *mode);
     std::optional<std::string> host =
         (mode->flags & O_CREAT) ? ResolveForWriting(*parsed) : ResolveExisting(*parsed);
-    if (!host || (mode->write && ReadOnly(*host)))
+    if (!host || (mode->write && (ReadOnly(*host) || machine::DriveWriteProtected(parsed->drive))))
         return nullptr;
     int fd = ::open(host->c_str(), mode->flags | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -218,6 +218,8 @@ File* OpenReplacing(std::string_view path, std::string_view mode_text) {
     std::optional<Mode> mode = ParseMode(mode_text);
     std::optional<DosPath> parsed = ParsePath(path);
     if (!mode || !parsed || mode_text[0] != 'w' || mode->read)
+        return nullptr;
+    if (machine::DriveWriteProtected(parsed->drive) && DeviceOf(*parsed) == DeviceKind::None)
         return nullptr;
     if (DeviceOf(*parsed) != DeviceKind::None)
         return fopen(path, mode_text);

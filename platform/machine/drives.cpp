@@ -34,7 +34,17 @@ bool MapDrive(int drive, const std::string& host_directory) {
         absolute.pop_back();
     CopyInto(d.root[drive], sizeof d.root[drive], absolute);
     d.current_dir[drive][0] = '\0';
+    d.write_protected[drive] = 0;
     return true;
+}
+
+void SetDriveWriteProtected(int drive, bool protect) {
+    if (drive >= 0 && drive < kDriveCount)
+        Current().dos.write_protected[drive] = protect ? 1 : 0;
+}
+
+bool DriveWriteProtected(int drive) {
+    return drive >= 0 && drive < kDriveCount && Current().dos.write_protected[drive] != 0;
 }
 
 std::string DriveRoot(int drive) {

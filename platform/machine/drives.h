@@ -17,6 +17,10 @@ inline constexpr int kDriveCount = 26; // A: to Z:, numbered 0 to 25
 bool MapDrive(int drive, const std::string& host_directory);
 // The host directory of a drive, or empty when the drive is not mapped.
 std::string DriveRoot(int drive);
+// A write-protected drive refuses every change through DOS (as a floppy with
+// its tab open). Mapping a drive anew makes it writable.
+void SetDriveWriteProtected(int drive, bool protect);
+bool DriveWriteProtected(int drive);
 
 int CurrentDrive();
 void SetCurrentDrive(int drive); // the caller has checked that it is mapped

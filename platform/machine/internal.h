@@ -28,6 +28,8 @@ int64_t NowMs(const State& s);
 Slot& MySlot(State& s);
 int MySlotIndex(State& s);
 int FindFreeSlot(State& s); // -1 when all are taken; lock held
+// Frees a slot; a parent blocked on it runs again (true). Lock held.
+bool ReleaseSlot(State& s, Slot& slot);
 // The descriptor of the shared memory, inherited by child processes.
 int StateDescriptor();
 
@@ -44,6 +46,9 @@ void Advance(State& s);
 void WaitFor(int64_t wake_at_ms, bool on_input);
 // A participant waiting for a child process neither runs nor wants waking.
 void SetBlocked(bool blocked);
+// Blocks the caller on its child `pid` while the child holds a slot: once
+// the child has left machine time (it ended or was killed), the caller runs.
+void BlockOnChild(int pid);
 // Wakes every participant waiting for input; lock held, real time only.
 void WakeInputWaiters(State& s);
 

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -36,7 +37,20 @@ struct Pipe {
     }
 };
 
-// After fork, in the child: only calls that are safe there until exec.
+// Every descriptor from 3 up is closed at exec, whoever opened it and
+// however: a pipe that a library of the host reads (a bus helper's, say)
+// would otherwise never see its end while a program runs.
+void CloseOnExecFrom3() {
+    if (syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    long limit = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (limit > 0 && limit < 65536 ? limit : 65536); ++fd)
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+// After fork, in the child: only calls that are safe there until exec. The
+// program gets standard input from /dev/null, output and errors into the
+// pipe, and the machine; nothing else.
 [[noreturn]] void StartChild(const char* path, char* const* argv, const char* directory, int output,
                              int standard_output, int report, int machine_fd, pid_t parent) {
     int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -44,6 +58,7 @@ struct Pipe {
         dup2(null, 0);
     dup2(standard_output >= 0 ? standard_output : output, 1);
     dup2(output, 2);
+    CloseOnExecFrom3();
     fcntl(machine_fd, F_SETFD, 0);    // the machine is inherited across exec
     prctl(PR_SET_PDEATHSIG, SIGKILL); // and ends with the session
     if (getppid() != parent)
@@ -60,15 +75,16 @@ struct Pipe {
     _exit(127);
 }
 
-// Registers the child as a running participant whose output is pumped, and
-// the caller as blocked on it.
-void RegisterChild(State& s, pid_t pid) {
+// Registers the child as a running participant whose output is pumped. The
+// child may have attached and taken its own slot already: then that slot is
+// the one, for a second would stay running for ever.
+void RegisterChild(State& s, pid_t pid, int parent_slot) {
     LockGuard lock(s);
-    // A child that attached before this took a slot of its own; a second one
-    // would count as running forever and stop machine time.
     for (Slot& slot : s.scheduler.slots)
         if (slot.mode != SlotMode::Free && slot.pid == pid) {
             slot.pumped = 1;
+            slot.parent_slot = static_cast<int8_t>(parent_slot);
+            slot.parent_pid = getpid();
             return;
         }
     int i = FindFreeSlot(s);
@@ -79,12 +95,17 @@ void RegisterChild(State& s, pid_t pid) {
     slot.pid = pid;
     slot.mode = SlotMode::Running;
     slot.pumped = 1;
+    slot.parent_slot = static_cast<int8_t>(parent_slot);
+    slot.parent_pid = getpid();
 }
 
+// Frees every slot of a child that has ended (its own ones too, for a killed
+// child never left them). Called before the child is reaped, so that its pid
+// cannot belong to another process yet.
 void ForgetChild(State& s, pid_t pid) {
     LockGuard lock(s);
     for (Slot& slot : s.scheduler.slots)
-        if (slot.pid == pid && !slot.self_registered)
+        if (slot.mode != SlotMode::Free && slot.pid == pid)
             slot = Slot{};
 }
 
@@ -127,7 +148,7 @@ void PumpUntilExit(int output, pid_t pid) {
                 ConsoleFromProgram(buffer, static_cast<size_t>(got));
             else if (got == 0 || errno != EINTR)
                 open = false;
-            SetBlocked(true);
+            BlockOnChild(pid);
             continue;
         }
         if (pidfd >= 0 ? (fds[1].revents & POLLIN) != 0 : Exited(pid))
@@ -182,7 +203,7 @@ int RunProgram(const std::string& host_path, const std::vector<std::string>& arg
         report.Close();
         return -1;
     }
-    RegisterChild(s, pid);
+    RegisterChild(s, pid, MySlotIndex(s));
     int exec_error = 0;
     ssize_t got;
     while ((got = read(report.read, &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
@@ -190,17 +211,17 @@ int RunProgram(const std::string& host_path, const std::vector<std::string>& arg
     report.Close();
     int status = 0;
     if (got > 0) { // it never became the program
-        waitpid(pid, &status, 0);
         ForgetChild(s, pid);
+        waitpid(pid, &status, 0);
         output.Close();
         return -1;
     }
-    SetBlocked(true);
+    BlockOnChild(pid);
     PumpUntilExit(output.read, pid);
     output.Close();
+    ForgetChild(s, pid);
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    ForgetChild(s, pid);
     SetBlocked(false);
     if (WIFSIGNALED(status)) {
         ReportCrash(s, host_path, WTERMSIG(status));

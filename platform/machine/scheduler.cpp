@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <linux/futex.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -38,8 +39,29 @@ constexpr int64_t kObserverLookNs = 20'000'000;
 
 thread_local int idle_polls = 0;
 
-bool Alive(int pid) {
-    return kill(pid, 0) == 0 || errno == EPERM;
+// How often a participant asleep in virtual time looks for slots whose
+// process died (killed, so it never left them), which would stop time.
+constexpr int64_t kDeadLookNs = 100'000'000;
+
+// A process that has ended, reaped or not: a zombie's pid still answers to
+// kill(), but its process descriptor reads as ended.
+bool Ended(int pid) {
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return errno == ESRCH || (errno == ENOSYS && kill(pid, 0) != 0 && errno == ESRCH);
+    pollfd p{fd, POLLIN, 0};
+    bool ended = poll(&p, 1, 0) == 1;
+    close(fd);
+    return ended;
+}
+
+// Frees the slots of processes that died without leaving them (kill -9, or
+// the end of a parent that had registered them); lock held.
+void ReleaseDead(State& s) {
+    int self = getpid();
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode != SlotMode::Free && slot.pid > 0 && slot.pid != self && Ended(slot.pid))
+            ReleaseSlot(s, slot);
 }
 
 bool Ready(const State& s, const Slot& slot, int64_t now) {
@@ -71,9 +93,10 @@ bool AnyRunning(State& s) {
     for (Slot& slot : s.scheduler.slots) {
         if (slot.mode != SlotMode::Running)
             continue;
-        // A program that registered itself and died without leaving.
-        if (slot.self_registered && slot.pid != getpid() && !Alive(slot.pid)) {
-            slot = Slot{};
+        // A program that died without leaving.
+        if (slot.pid > 0 && slot.pid != getpid() && Ended(slot.pid)) {
+            if (ReleaseSlot(s, slot))
+                return true; // the parent blocked on it runs now
             continue;
         }
         return true;
@@ -100,12 +123,18 @@ void Stall(State& s) {
         }
 }
 
-void SleepUntilRunning(LockGuard& lock, Slot& me) {
+// Asleep until woken; now and then it looks for dead participants, which
+// nobody else would notice once every live one sleeps.
+void SleepUntilRunning(LockGuard& lock, State& s, Slot& me) {
     while (me.mode != SlotMode::Running) {
         uint32_t seen = __atomic_load_n(&me.futex, __ATOMIC_ACQUIRE);
         lock.Unlock();
-        FutexWait(&me.futex, seen, -1);
+        FutexWait(&me.futex, seen, kDeadLookNs);
         lock.Lock();
+        if (me.mode != SlotMode::Running) {
+            ReleaseDead(s);
+            Advance(s);
+        }
     }
 }
 
@@ -149,7 +178,7 @@ void DrainOutput(State& s, int index) {
 void Sleep(LockGuard& lock, State& s, Slot& me) {
     if (s.virtual_time) {
         Advance(s);
-        SleepUntilRunning(lock, me);
+        SleepUntilRunning(lock, s, me);
     } else {
         WaitReal(lock, s, me);
     }
@@ -212,6 +241,33 @@ void WaitFor(int64_t wake_at_ms, bool on_input) {
         std::fprintf(stderr, "machine: every program waits for input and none will come\n");
         std::abort();
     }
+}
+
+bool ReleaseSlot(State& s, Slot& slot) {
+    int parent = slot.parent_slot;
+    int parent_pid = slot.parent_pid;
+    slot = Slot{};
+    if (parent < 0 || parent >= kSlotCount)
+        return false;
+    Slot& waiting = s.scheduler.slots[parent];
+    if (waiting.mode != SlotMode::Blocked || waiting.pid != parent_pid)
+        return false;
+    Wake(waiting);
+    return true;
+}
+
+void BlockOnChild(int pid) {
+    State& s = Current();
+    int index = MySlotIndex(s);
+    LockGuard lock(s);
+    bool child_takes_part = false;
+    for (const Slot& slot : s.scheduler.slots)
+        child_takes_part = child_takes_part || (slot.mode != SlotMode::Free && slot.pid == pid);
+    if (!child_takes_part)
+        return; // it has ended: the caller is about to go on
+    s.scheduler.slots[index].mode = SlotMode::Blocked;
+    if (s.virtual_time)
+        Advance(s);
 }
 
 void SetBlocked(bool blocked) {

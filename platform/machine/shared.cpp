@@ -6,12 +6,14 @@
 #include "platform/machine/session.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>
 #include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,8 +67,9 @@ void LeaveAtExit() {
     LockGuard lock(*s);
     bool freed = false;
     for (Slot& slot : s->scheduler.slots)
-        if (slot.mode != SlotMode::Free && slot.pid == getpid() && slot.self_registered) {
-            slot = Slot{};
+        if (slot.mode != SlotMode::Free && slot.pid == getpid() &&
+            (slot.self_registered || slot.parent_slot >= 0)) {
+            ReleaseSlot(*s, slot);
             freed = true;
         }
     if (freed && s->virtual_time)
@@ -130,9 +133,27 @@ void AttachOrStart() {
         StartInProcess();
 }
 
+// The machine's memory is a file, so a file-size limit below its size would
+// end the process with SIGXFSZ and no word; say what is wrong instead. A
+// write beyond the limit elsewhere fails as on a full disk (the ignored
+// signal is inherited by every program of the session).
+void CheckFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= sizeof(State))
+        return;
+    std::fprintf(stderr,
+                 "machine: the file-size limit (ulimit -f) of %llu bytes is below the %zu bytes "
+                 "of the machine's memory; raise it to start a machine\n",
+                 static_cast<unsigned long long>(limit.rlim_cur), sizeof(State));
+    std::exit(2);
+}
+
 // A new machine state, or the one this process made before, set to the options.
 State& Fresh(const Options& options) {
     if (!attachment.created) {
+        CheckFileSizeLimit();
         int fd = memfd_create("karvel-machine", MFD_CLOEXEC);
         State* s = fd >= 0 && ftruncate(fd, sizeof(State)) == 0 ? Map(fd) : nullptr;
         if (!s) {

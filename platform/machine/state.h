@@ -48,6 +48,7 @@ struct DosState {
     char root[kDriveCount][512] = {};
     char current_dir[kDriveCount][68] = {};
     char printer_spool[512] = {};
+    uint8_t write_protected[kDriveCount] = {};
 };
 
 // ---- Scheduler ------------------------------------------------------------------
@@ -68,6 +69,10 @@ struct Slot {
     uint8_t pumped = 0;          // its standard output is a pipe that its parent reads
     uint8_t self_registered = 0; // freed by its own process, not by a parent
     uint8_t stalled = 0;         // woken because nothing could ever wake it
+    // A child's slot: the slot of the parent blocked on it, running again as
+    // soon as this slot is freed, however the child ended.
+    int8_t parent_slot = -1;
+    int32_t parent_pid = 0;
     int64_t wake_at_ms = kNever;
     uint32_t input_seen = 0, video_seen = 0, status_seen = 0;
     uint32_t futex = 0; // bumped and woken to end the slot's wait
@@ -114,7 +119,7 @@ struct HostState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x4B525645; // "KRVE"
-inline constexpr uint32_t kStateVersion = 3;
+inline constexpr uint32_t kStateVersion = 4;
 
 struct State {
     uint32_t magic = kStateMagic;

@@ -1,0 +1,14 @@
+#pragma once
+// Temporary files that an interrupted atomic write left behind.
+
+#include <string>
+
+namespace host {
+
+// Removes the temporary files of replacing writes (".karvel-" and six
+// characters, regular files, at least a minute old so that a write of another
+// session in progress keeps its own) below a drive's directory, without
+// following links. Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const std::string& drive_root);
+
+} // namespace host

@@ -1,0 +1,163 @@
+// The windowed host started again and again on a virtual X server of its
+// own, without a session bus: every start must open the window and run the
+// start command. The window's libraries may start helpers of their own at
+// initialisation and wait for their pipes; a program spawned at that moment
+// must not hold those pipes open.
+//
+// KARVEL_WINDOW_STARTS sets how many starts (a few by default).
+
+#include "host/testing.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+// Real milliseconds a start may take before it counts as hung.
+constexpr int kGuardMs = 60'000;
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& w : words)
+        pointers.push_back(w.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Waits for the process through its descriptor; -1 when the guard ended it.
+int WaitWithin(pid_t pid, int timeout_ms) {
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd p{pidfd, POLLIN, 0};
+    int n;
+    while ((n = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+    }
+    close(pidfd);
+    if (n != 1)
+        kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (n != 1)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct WindowStarts : testing::Test {
+    fs::path dir;
+    pid_t server = -1;
+    std::string display;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "karvel-window-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir = pattern;
+        fs::create_directories(dir / "c");
+        if (access("/usr/bin/Xvfb", X_OK) != 0)
+            GTEST_SKIP() << "no Xvfb";
+    }
+    void TearDown() override {
+        StopServer();
+        fs::remove_all(dir);
+    }
+
+    // A fresh X server for each start: the bus helper is started only by the
+    // first program on a display that has none.
+    bool StartServer() {
+        // The server says which display it took on a pipe (-displayfd).
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        std::vector<std::string> words = {
+            "/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp",
+            "-screen",       "0",          "1024x768x24"};
+        std::vector<char*> argv = Pointers(words);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        int spawned = posix_spawn(&server, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        pollfd p{fds[0], POLLIN, 0};
+        char number[16] = {};
+        display.clear();
+        if (spawned == 0 && poll(&p, 1, kGuardMs) == 1 &&
+            read(fds[0], number, sizeof number - 1) > 0)
+            display = ":" + std::string(number, strcspn(number, "\n"));
+        close(fds[0]);
+        return !display.empty();
+    }
+    void StopServer() {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        server = -1;
+    }
+
+    // One windowed start that must show the start command's output.
+    int Start(const std::string& errors_file) const {
+        std::ofstream(dir / "script.txt") << "wait-exit 20000\n"
+                                             "expect-text \"the window is up\"\n";
+        std::vector<std::string> words = {host::HostProgram(),           "--drive",
+                                          "C=" + (dir / "c").string(),   "--drive",
+                                          "A=" + (dir / "c").string(),   "--script",
+                                          (dir / "script.txt").string(), "ECHO the window is up"};
+        std::vector<char*> argv = Pointers(words);
+        std::vector<std::string> variables;
+        for (char** v = environ; *v; ++v)
+            if (std::strncmp(*v, "DISPLAY=", 8) != 0 &&
+                std::strncmp(*v, "DBUS_SESSION_BUS_ADDRESS=", 25) != 0 &&
+                std::strncmp(*v, "WAYLAND_DISPLAY=", 16) != 0 &&
+                std::strncmp(*v, "XDG_RUNTIME_DIR=", 16) != 0 &&
+                std::strncmp(*v, "ASAN_OPTIONS=", 13) != 0)
+                variables.push_back(*v);
+        variables.push_back("DISPLAY=" + display);
+        variables.push_back("SDL_VIDEODRIVER=x11");
+        variables.push_back("XDG_DATA_HOME=" + (dir / "data").string());
+        // The window system's libraries (the bus library, X modules loaded and
+        // unloaded) leave allocations that are not ours; the headless tests
+        // check the host's own code for leaks.
+        variables.push_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp = Pointers(variables);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? WaitWithin(pid, kGuardMs) : -2;
+    }
+};
+
+TEST_F(WindowStarts, EveryStartWithoutASessionBusOpensTheWindowAndRunsTheCommand) {
+    const char* text = std::getenv("KARVEL_WINDOW_STARTS");
+    int starts = text && *text ? std::atoi(text) : 5;
+    std::string errors_file = (dir / "errors.txt").string();
+    for (int n = 0; n < starts; ++n) {
+        ASSERT_TRUE(StartServer()) << "Xvfb did not start";
+        int status = Start(errors_file);
+        StopServer();
+        std::ifstream in(errors_file);
+        std::ostringstream errors;
+        errors << in.rdbuf();
+        ASSERT_EQ(status, 0) << "start " << n << " of " << starts << ": " << errors.str();
+    }
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+// libFuzzer target for the batch interpreter, on a throw-away drive C: of
+// its own: the input is run as a batch file. No host program ever runs (a
+// stand-in answers for every one), and keys wait in the buffer for the
+// questions of DEL. What reads the keyboard without end (an interactive
+// COMMAND, PAUSE in a loop, copying from CON) would stop the machine for want
+// of input, which is no fault: such inputs are passed over.
+//
+//   scripts/fuzz --only command_batch_fuzz
+
+#include "platform/command/command.h"
+#include "platform/command/testing.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/testing.h"
+
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::string& Keys() {
+    static std::string keys = [] {
+        std::string text;
+        for (int i = 0; i < 64; ++i)
+            text += "key ENTER\n";
+        return text;
+    }();
+    return keys;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static machine::TestMachine machine;
+    static bool ready = [] {
+        command::SetProgramRunner([](const std::string&, const std::vector<std::string>&,
+                                     const std::string&) { return 0; });
+        return true;
+    }();
+    (void)ready;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    std::string upper = text;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* waits : {"COMMAND", "PAUSE", "CON"})
+        if (upper.find(waits) != std::string::npos)
+            return -1; // not added to the corpus
+    dos::setdisk(2);
+    dos::chdir("C:\\");
+    machine.WriteFile("F.BAT", text);
+    while (machine::kbhit())
+        machine::getch();
+    machine::Script(Keys());
+    command::ResetEnvironment();
+    command::RunLine("CALL F.BAT");
+    return 0;
+}
