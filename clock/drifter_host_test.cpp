@@ -117,6 +117,14 @@ TEST_F(DrifterOnHost, EachSizeShowsItsElementsAndTheKeysAreSaved) {
                 }
         EXPECT_NEAR(right - left, 2 * c.size, 2);
     }
+    // The sizes a person looks at: the gallery keeps them.
+    const char* build = std::getenv("KARVEL_BUILD_DIR");
+    fs::path gallery = fs::path(build ? build : ".") / "gallery";
+    fs::create_directories(gallery);
+    for (const char* size : {"40", "80"})
+        fs::copy_file(dir / ("size" + std::string(size) + ".png"),
+                      gallery / ("drifter-" + std::string(size) + ".png"),
+                      fs::copy_options::overwrite_existing);
     auto full = gfx::ReadPng((dir / "size80.png").string());
     ASSERT_TRUE(full);
     gfx::GoldenResult golden = gfx::CompareWithGolden(
