@@ -52,6 +52,8 @@ void FieldShow(Control& field, int value) {
     FieldShow(field, std::to_string(value));
 }
 
+std::function<void(std::string_view message)> SettingMessageHook;
+
 namespace {
 
 constexpr unsigned kSettingMessageMs = 600;
@@ -74,6 +76,8 @@ void SettingMessage(const char* message, const std::function<void()>& set) {
         gfx::outtextxy(100, 40, message);
     }
     set();
+    if (SettingMessageHook)
+        SettingMessageHook(message);
     machine::delay(kSettingMessageMs);
     toolkit::FrameClose(frame);
 }

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace accessories {
 namespace {
@@ -82,7 +83,27 @@ TEST_F(SettingsDialogs, AnHourDosRefusesLeavesTheClockButStillShowsTheMessage) {
     int64_t start = 0;
     Then(Backspaces(1) + "type \"25\"\n" + kTimeOk,
          [&] { start = static_cast<int64_t>(machine::ProcessMilliseconds()); });
+    std::string shown;
+    int text_pixels = 0, outside_pixels = 0;
+    SettingMessageHook = [&](std::string_view message) {
+        shown = message;
+        // The message in colour 0 about the middle of the 200 x 80 frame at
+        // (220, 160), and the frame's own edge just inside its corner; the
+        // frame's viewport is left to read the whole screen.
+        gfx::ViewPort frame;
+        gfx::getviewsettings(&frame);
+        gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 1);
+        for (int y = 190; y < 210; ++y)
+            for (int x = 230; x < 410; ++x)
+                text_pixels += gfx::getpixel(x, y) == 0;
+        outside_pixels = gfx::getpixel(219, 159) == gfx::getpixel(221, 161);
+        gfx::setviewport(frame.left, frame.top, frame.right, frame.bottom, frame.clip);
+    };
     SetTimeDialog();
+    SettingMessageHook = nullptr;
+    EXPECT_EQ(shown, "Setting time...");
+    EXPECT_GT(text_pixels, 20);
+    EXPECT_EQ(outside_pixels, 0) << "no frame edge at (220, 160)";
     EXPECT_GE(static_cast<int64_t>(machine::ProcessMilliseconds()) - start, 600);
     dos::TimeOfDay now;
     dos::gettime(&now);

@@ -175,10 +175,8 @@ void RunProgram(Shell& shell, std::string_view word, std::string_view arguments,
         StartBatch(shell, *found, word, arguments, call);
         return;
     }
-    // An MS-DOS program goes to DOSBox whatever its execute bit (a copy from
-    // a FAT disk has one); ELF files and scripts are never DOS programs.
     bool host = HostExecutable(found->path);
-    if (IsDosProgram(found->name, Header(found->path))) {
+    if (!host && IsDosProgram(found->name, Header(found->path))) {
         RunDosProgram(shell, found->path, found->name, arguments);
         return;
     }
