@@ -244,7 +244,16 @@ void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
     std::string folder = DataFolder();
     fs::create_directories(folder, ec);
     std::string ours = (fs::path(folder) / ("dosbox-" + std::to_string(::getpid()) + ".conf"));
-    std::ofstream(ours, std::ios::binary | std::ios::trunc) << configuration;
+    // Without our file DOSBox would start at its own prompt and run nothing.
+    std::ofstream out(ours, std::ios::binary | std::ios::trunc);
+    out << configuration;
+    out.close();
+    if (!out) {
+        fs::remove(ours, ec);
+        Say("Cannot write DOSBox's settings for " + name + " into " + folder +
+            " (is the disk full or write-protected?); " + name + " was not started.");
+        return;
+    }
     std::vector<std::string> argv = {dosbox, "-conf", ours};
     if (std::string user = UserConfiguration(); fs::is_regular_file(user, ec)) {
         argv.push_back("-conf");
