@@ -50,8 +50,10 @@ int main() {
 
     pid_t display = StartDisplay();
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    pid_t host = Spawn({KARVEL_HOST, "--drive", "C=" + (dir / "c").string(), "--scale", "1",
-                        "--script", (dir / "script.txt").string(), "IDLE"});
+    // The probe is a host program of ours, not one of the disk's: trusted by hand.
+    pid_t host =
+        Spawn({KARVEL_HOST, "--drive", "C=" + (dir / "c").string(), "--scale", "1", "--trust",
+               KARVEL_IDLE_PROBE, "--script", (dir / "script.txt").string(), "IDLE"});
     std::this_thread::sleep_for(kSettle);
     int64_t before = TreeCpuNs(host);
     auto start = std::chrono::steady_clock::now();

@@ -40,6 +40,14 @@ inline pid_t SpawnGroup(std::vector<std::string> args) {
 }
 
 // Ends a group started by SpawnGroup and reaps its leader.
+// Whether a spawned process is still running (it is not reaped here).
+inline bool StillRunning(pid_t pid) {
+    siginfo_t info{};
+    return pid > 0 &&
+           waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
 inline void EndGroup(pid_t pid) {
     if (pid <= 0)
         return;
@@ -122,8 +130,8 @@ inline pid_t StartDisplay(const char* who) {
         if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
             continue;
         std::string display = ":" + std::to_string(n);
-        pid_t pid =
-            SpawnGroup({"Xvfb", display, "-screen", "0", "2048x1536x24", "-nolisten", "tcp"});
+        pid_t pid = SpawnGroup(
+            {"Xvfb", display, "-screen", "0", "2048x1536x24", "-nolisten", "tcp", "-noreset"});
         if (pid < 0)
             break;
         for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)

@@ -61,8 +61,10 @@ Session StartHost(const fs::path& dir, int scale, const std::string& command) {
     fs::remove(dir / "frames.txt");
     setenv("KARVEL_FRAME_STATS", (dir / "frames.txt").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    std::vector<std::string> args = {KARVEL_HOST, "--drive", "C=" + (dir / "c").string(), "--scale",
-                                     std::to_string(scale)};
+    // The probe is a host program of ours, not one of the disk's: trusted by hand.
+    std::vector<std::string> args = {
+        KARVEL_HOST,           "--drive", "C=" + (dir / "c").string(), "--scale",
+        std::to_string(scale), "--trust", KARVEL_ANIMATE_PROBE};
     if (!command.empty())
         args.push_back(command);
     s.spawned_unix_ns = UnixNs();
@@ -155,7 +157,12 @@ void OneRun(const fs::path& dir, int seconds) {
     if (std::system("command -v dosbox >/dev/null 2>&1") == 0) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         pid_t dosbox = bench::SpawnGroup({"dosbox"});
-        Note("dosbox_prompt_idle_cpu_percent", CpuPercent(dosbox, seconds, true));
+        double percent = CpuPercent(dosbox, seconds, true);
+        // A DOSBox that could not start would count as free.
+        if (bench::StillRunning(dosbox))
+            Note("dosbox_prompt_idle_cpu_percent", percent);
+        else
+            std::fprintf(stderr, "session_measure: DOSBox ended before it was measured\n");
         bench::EndGroup(dosbox);
         unsetenv("SDL_AUDIODRIVER");
     }

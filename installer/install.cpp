@@ -96,6 +96,20 @@ int RunInstallDialog(toolkit::Window* window, Run& run) {
     toolkit::Control& drive_field = *toolkit::ControlList[2];
     toolkit::Control& list = *toolkit::ControlList[3];
     int count = static_cast<int>(run.drives.size());
+    auto show_selected = [&] {
+        if (run.selected < 0 || run.selected >= count)
+            return;
+        drive_field.text = run.drives[static_cast<size_t>(run.selected)];
+        toolkit::ControlClear(drive_field);
+        toolkit::ControlText(drive_field.text, drive_field, 0);
+        toolkit::CursorOn = 0;
+        toolkit::CursorNextBlink = 0;
+    };
+    // Up and Down on the focused list choose a drive as a click on it does.
+    list.on_step = [&](int step) {
+        toolkit::ListStep(list, nullptr, run.first, count, run.selected, run.drives, step);
+        show_selected();
+    };
     for (;;) {
         int result = toolkit::DialogRun(window);
         if (result == 1 || (result == 0 && DirectoryFits(window)))
@@ -107,13 +121,7 @@ int RunInstallDialog(toolkit::Window* window, Run& run) {
         } else if (result == 3) {
             toolkit::ListScrollDelay = 200;
             toolkit::ListTrack(list, nullptr, run.first, count, run.selected, run.drives);
-            if (run.selected >= 0 && run.selected < count) {
-                drive_field.text = run.drives[static_cast<size_t>(run.selected)];
-                toolkit::ControlClear(drive_field);
-                toolkit::ControlText(drive_field.text, drive_field, 0);
-                toolkit::CursorOn = 0;
-                toolkit::CursorNextBlink = 0;
-            }
+            show_selected();
         }
     }
 }
