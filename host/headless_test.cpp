@@ -6,12 +6,16 @@
 #include "platform/graphics/golden.h"
 #include "platform/graphics/png.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -155,6 +159,23 @@ TEST_F(Headless, AProgramThatDoesNotAnswerACloseIsStoppedAndNothingOutlivesTheHo
               std::string::npos)
         << run.errors;
     EXPECT_TRUE(ChildrenOfThisProcess().empty());
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// What a program started by itself (a helper that knows nothing of the
+// machine) ends with the session too.
+TEST_F(Headless, AProgramsOwnHelperDoesNotOutliveTheHost) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    HostRun run = Run("wait 1000\nclose 2000\n",
+                      {"C:\\CHILD.EXE", "helper:300", "print:busy", "delay:600000"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the orphan's hand-over
+    std::vector<int> left = ChildrenOfThisProcess();
+    EXPECT_TRUE(left.empty()) << left.size() << " left running";
+    for (int pid : left)
+        kill(pid, SIGKILL);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 

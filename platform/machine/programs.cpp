@@ -61,6 +61,10 @@ void CloseOnExecFrom3() {
     CloseOnExecFrom3();
     fcntl(machine_fd, F_SETFD, 0);    // the machine is inherited across exec
     prctl(PR_SET_PDEATHSIG, SIGKILL); // and ends with the session
+    // A process group of its own: the session's end takes down whatever the
+    // program started by itself, and a terminal's Ctrl+C reaches only the
+    // host, which closes in order.
+    setpgid(0, 0);
     if (getppid() != parent)
         _exit(127);
     int error = 0;

@@ -350,8 +350,10 @@ void KillPrograms() {
     State& s = Current();
     LockGuard lock(s);
     for (const Slot& slot : s.scheduler.slots)
-        if (slot.mode != SlotMode::Free && slot.pid > 0 && slot.pid != getpid())
+        if (slot.mode != SlotMode::Free && slot.pid > 0 && slot.pid != getpid()) {
+            kill(-slot.pid, SIGKILL); // its process group: what it started by itself
             kill(slot.pid, SIGKILL);
+        }
 }
 
 uint32_t WaitDisplayChange(uint32_t seen, int timeout_ms) {

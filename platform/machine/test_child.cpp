@@ -4,7 +4,8 @@
 // (set pixel 0,0 of page 0 to 7), crash (abort), exit:N, poll:N (idle-poll N times),
 // cwd (print the host working directory), run:STEPS (run this program again as
 // a child with the comma-separated STEPS, and print its status), spin:N (N
-// rounds of busy work outside any wait).
+// rounds of busy work outside any wait), helper:S (start `sleep S`, a process
+// that knows nothing of the machine, and leave it running).
 
 #include "platform/machine/drives.h"
 #include "platform/machine/machine.h"
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
             volatile unsigned sum = 0;
             for (long n = std::atol(arg.c_str()) * 1000; n > 0; --n)
                 sum = sum + static_cast<unsigned>(n);
+        } else if (step.rfind("helper:", 0) == 0) {
+            // A helper process that knows nothing of the machine, left running.
+            if (fork() == 0) {
+                execlp("sleep", "sleep", arg.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
         } else if (step.rfind("poll:", 0) == 0) {
             for (int n = std::atoi(arg.c_str()); n > 0; --n)
                 machine::MouseRead();
