@@ -1,6 +1,9 @@
 #include "host/options.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace host {
 namespace {
@@ -55,6 +58,32 @@ TEST(HostOptions, BadOptionsAreRefusedWithAMessage) {
         std::string error;
         EXPECT_FALSE(ParseOptions(args, &o, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+// The README's table and the manual page are written by hand from the usage
+// text: an option missing from either is found here, not by a user.
+TEST(HostOptions, TheReadmeAndTheManualPageNameEveryOption) {
+    auto read = [](const std::string& relative) {
+        std::ifstream in(std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/" + relative);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string readme = read("README.md"), manual = read("packaging/karvel.1");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    std::string usage = kUsage;
+    for (size_t at = 0; (at = usage.find("--", at)) != std::string::npos;) {
+        size_t end = usage.find_first_of(" \n", at);
+        std::string option = usage.substr(at, end - at);
+        at = end;
+        SCOPED_TRACE(option);
+        EXPECT_NE(readme.find("`" + option), std::string::npos) << "README";
+        std::string escaped; // the manual writes each '-' as "\\-"
+        for (char c : option)
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(escaped), std::string::npos) << "manual page";
     }
 }
 
