@@ -278,6 +278,7 @@ void ScreenSaverDialog() {
     double shown = std::ceil(s.IdleTicks / static_cast<double>(kTicksPerMinute));
     FieldShow(minutes, static_cast<int>(std::clamp(shown, 1.0, double{kMaxSaverMinutes})));
     FieldShow(program, s.ScreenSaver);
+    const std::string shown_program = program.text;
     off.value = s.SaverOff != 0 ? 1 : 0;
     toolkit::CheckBoxDraw(off, off.value);
     int result = 0;
@@ -292,9 +293,10 @@ void ScreenSaverDialog() {
         }
     }
     if (result == 0) {
-        // The field holds no more than the settings record does; a longer
-        // path was cut when it was put into the field.
-        s.ScreenSaver = program.text.substr(0, desktop::kTextLimit);
+        // A path longer than the field shows cut; left as shown, it is kept
+        // whole. What the field holds is never more than the record takes.
+        if (program.text != shown_program)
+            s.ScreenSaver = program.text.substr(0, desktop::kTextLimit);
         int m = std::clamp(FieldNumber(minutes), 1, kMaxSaverMinutes);
         s.IdleTicks = kTicksPerMinute * m - 1;
         s.SaverOff = off.value;

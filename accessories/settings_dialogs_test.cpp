@@ -305,9 +305,12 @@ TEST_F(SettingsDialogs, BrowseFillsInThePathOfTheChosenProgram) {
     EXPECT_EQ(Desk().settings.ScreenSaver, "C:\\KARVEL\\saver.exe");
 }
 
-TEST_F(SettingsDialogs, ASaverPathLongerThanTheFieldIsCutToIt) {
+// A path longer than the field shows cut. OK keeps it whole when the field
+// was left as shown; an edited field is what is stored.
+TEST_F(SettingsDialogs, ASaverPathLongerThanTheFieldShowsCutAndIsKeptUnlessEdited) {
     desktop::Settings& s = Desk().settings;
-    s.ScreenSaver = "C:\\" + std::string(120, 'A') + ".EXE";
+    const std::string whole = "C:\\" + std::string(120, 'A') + ".EXE"; // the record's 127
+    s.ScreenSaver = whole;
     size_t capacity = 0;
     Then(kTimeOk, [&] {
         capacity = static_cast<size_t>(FieldCapacity(*toolkit::ControlList[5]));
@@ -315,7 +318,11 @@ TEST_F(SettingsDialogs, ASaverPathLongerThanTheFieldIsCutToIt) {
     });
     ScreenSaverDialog();
     EXPECT_GT(capacity, 30u);
-    EXPECT_EQ(s.ScreenSaver, ("C:\\" + std::string(120, 'A')).substr(0, capacity));
+    EXPECT_EQ(s.ScreenSaver, whole);
+
+    Then("click 490 242\nkey BACKSPACE\n" + std::string(kTimeOk));
+    ScreenSaverDialog();
+    EXPECT_EQ(s.ScreenSaver, whole.substr(0, capacity - 1));
 }
 
 // ---- Color Palette -----------------------------------------------------------------------
