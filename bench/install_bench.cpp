@@ -5,7 +5,8 @@
 //   install_copy_ms     the table's COPY commands alone, through the command
 //                       interpreter as the installer runs them
 //   install_screens_ms  everything else: screens, dialogs, the destination line
-//                       redrawn per file, the checks after each copy
+//                       redrawn per file, the checks after each copy (the
+//                       median of the rounds' own differences)
 //   install_files       the files of the table that the disk holds
 //   install_mb          their size
 // The machine runs in this process with virtual time, so waiting for the
@@ -20,10 +21,12 @@
 #include "platform/machine/testing.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -73,21 +76,29 @@ int main() {
             bytes += static_cast<double>(fs::file_size(disk / name));
         }
     double install = 1e30, copy = 1e30;
+    // The screens' share from each round's own pair: the difference of two
+    // minima taken in different rounds can even come out negative on a busy
+    // machine.
+    std::vector<double> screens;
     for (int round = 0; round < 5; ++round) {
         FreshMachine(m, disk);
-        install = std::min(install, Milliseconds([] { installer::InstallerMain(); }));
+        double whole = Milliseconds([] { installer::InstallerMain(); });
         FreshMachine(m, disk);
         dos::mkdir("C:\\KARVEL");
-        copy = std::min(copy, Milliseconds([&] {
-                            for (const char* name : installer::InstallFileTable())
-                                if (fs::exists(disk / name))
-                                    dos::system(std::string("COPY ") + name + " C:\\KARVEL\\" +
-                                                name + " > !LOG.!!!");
-                        }));
+        double copies = Milliseconds([&] {
+            for (const char* name : installer::InstallFileTable())
+                if (fs::exists(disk / name))
+                    dos::system(std::string("COPY ") + name + " C:\\KARVEL\\" + name +
+                                " > !LOG.!!!");
+        });
+        install = std::min(install, whole);
+        copy = std::min(copy, copies);
+        screens.push_back(whole - copies);
     }
+    std::sort(screens.begin(), screens.end());
     bench::Report("install_ms", install);
     bench::Report("install_copy_ms", copy);
-    bench::Report("install_screens_ms", install - copy);
+    bench::Report("install_screens_ms", screens[screens.size() / 2]); // the median round
     bench::Report("install_files", files);
     bench::Report("install_mb", bytes / 1e6);
     fs::remove_all(disk);
