@@ -107,6 +107,16 @@ TEST_F(Session, ClosingTheSessionEndsTheDesktopAsItsExitDoesAndKeepsAMovedIcon) 
               std::string::npos);
 }
 
+// A close that comes while the keyboard holds the menu bar open ends the
+// desktop in order too, without the wait for a program that does not answer.
+TEST_F(Session, AClosingSessionLeavesAKeyboardMenuAndExits) {
+    fs::remove(dir / "c" / "KARVEL" / "PROGRAM.BAT");
+    ASSERT_EQ(Run("wait-for graphics\nwait 1000\nkey F10\nkey DOWN\nwait 500\nclose\n"), 0)
+        << errors;
+    EXPECT_EQ(errors.find("was stopped"), std::string::npos) << errors;
+    EXPECT_EQ(Installed("PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
+}
+
 TEST_F(Session, AfterTheIdleTimeTheSaverRunsAndTheDesktopIsRebuilt) {
     ASSERT_EQ(Run("wait-for graphics\nmove 500 400\nwait 1000\nshot before.png\n"
                   "wait 300000\nshot saver.png\nmove 100 400\nwait 3000\nshot after.png\n"),

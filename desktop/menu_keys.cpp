@@ -23,12 +23,19 @@ struct Key {
     int scan = 0;
     bool alt_tap = false;
     bool mouse = false; // a button went down instead
+    bool close = false; // the host asked the session to close
 };
 
-// Waits for a key, an Alt tap or a mouse press. The poll turns into waiting
-// on an idle machine.
+// Waits for a key, an Alt tap, a mouse press or the host's close (the main
+// loop then ends the desktop as Exit does). The poll turns into waiting on
+// an idle machine.
 Key NextKey(AltTap& tap) {
     for (;;) {
+        if (machine::CloseRequested()) {
+            Key k;
+            k.close = true;
+            return k;
+        }
         if (machine::kbhit()) {
             tap.Update(machine::bioskey(2), true);
             Key k;
@@ -45,7 +52,7 @@ Key NextKey(AltTap& tap) {
 }
 
 bool Leaves(const Key& k) {
-    return k.mouse || k.alt_tap || (k.ch == 0 && k.scan == kScanF10);
+    return k.mouse || k.alt_tap || k.close || (k.ch == 0 && k.scan == kScanF10);
 }
 
 int Wrap(int i, int n) {
