@@ -240,10 +240,15 @@ void ExitDesktop() {
     if (!GroupWrite())
         unsaved +=
             (unsaved.empty() ? "" : " and ") + Desk().path.GroupStack[Desk().path.GroupLevel];
-    if (!unsaved.empty())
+    // Closing the window leaves nobody to answer a box: the console says it.
+    bool closing = machine::CloseRequested();
+    if (!unsaved.empty() && !closing)
         toolkit::MessageBox({"Karvel", "", "Could not save " + unsaved + ".",
                              "The disk may be full or write-protected."});
     toolkit::GraphicsClose();
+    if (!unsaved.empty() && closing)
+        dos::printf("Karvel could not save %s (is the disk full or write-protected?).\n",
+                    unsaved.c_str());
     if (!exit_form)
         EndCycleWithoutExitForm();
     machine::AnswerClose(); // when the host asked for the close: all is written

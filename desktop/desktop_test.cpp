@@ -4,6 +4,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/png.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/session.h"
 #include "toolkit/screen.h"
 
 #include <cstdlib>
@@ -170,6 +171,25 @@ TEST_F(Desktop, ExitOnAFullDiskEndsTheCycleAndReportsWhatWasNotSaved) {
         for (const machine::TextCell& cell : row)
             screen += static_cast<char>(cell.ch);
     EXPECT_NE(screen.find("Karvel could not write PROGRAM.BAT"), std::string::npos);
+}
+
+// The window was closed: nobody is there to answer a box, so the console
+// says what could not be saved.
+TEST_F(Desktop, ExitForAClosedWindowReportsOnTheConsole) {
+    Write("KVMAIN.GRP", "[PROGRAMS]\n*\n*END*\n");
+    Desk().settings.SaveChanges = 1;
+    machine::RequestClose();
+    {
+        machine::FileSizeLimit full_disk(4);
+        ExitDesktop();
+    }
+    EXPECT_EQ(end_calls, 1);
+    std::string screen;
+    for (const auto& row : machine::VideoMemory().text)
+        for (const machine::TextCell& cell : row)
+            screen += static_cast<char>(cell.ch);
+    EXPECT_NE(screen.find("Karvel could not save KARVEL.INI and KVMAIN.GRP"), std::string::npos)
+        << screen;
 }
 
 class DesktopStartUp : public DesktopTest {};
