@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -76,14 +78,19 @@ struct WindowStarts : testing::Test {
 
     // A fresh X server for each start: the bus helper is started only by the
     // first program on a display that has none.
-    bool StartServer() {
+    bool StartServer(const std::string& screen = "1024x768x24") {
         // The server says which display it took on a pipe (-displayfd).
         int fds[2];
         if (pipe(fds) != 0)
             return false;
-        std::vector<std::string> words = {
-            "/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp",
-            "-screen",       "0",          "1024x768x24"};
+        std::vector<std::string> words = {"/usr/bin/Xvfb",
+                                          "-displayfd",
+                                          std::to_string(fds[1]),
+                                          "-nolisten",
+                                          "tcp",
+                                          "-screen",
+                                          "0",
+                                          screen};
         std::vector<char*> argv = Pointers(words);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -109,9 +116,10 @@ struct WindowStarts : testing::Test {
     }
 
     // One windowed start that must show the start command's output.
-    int Start(const std::string& errors_file) const {
-        std::ofstream(dir / "script.txt") << "wait-exit 20000\n"
-                                             "expect-text \"the window is up\"\n";
+    int Start(const std::string& errors_file,
+              const std::string& script = "wait-exit 20000\n"
+                                          "expect-text \"the window is up\"\n") const {
+        std::ofstream(dir / "script.txt") << script;
         std::vector<std::string> words = {host::HostProgram(),           "--drive",
                                           "C=" + (dir / "c").string(),   "--drive",
                                           "A=" + (dir / "c").string(),   "--script",
@@ -158,6 +166,33 @@ TEST_F(WindowStarts, EveryStartWithoutASessionBusOpensTheWindowAndRunsTheCommand
         errors << in.rdbuf();
         ASSERT_EQ(status, 0) << "start " << n << " of " << starts << ": " << errors.str();
     }
+}
+
+// The first window is the largest whole multiple of 640 x 480 that fits the
+// screen with room for a frame: 1280 x 960 on 1600 x 1200.
+TEST_F(WindowStarts, TheFirstWindowIsTheLargestWholeScaleThatFits) {
+    if (std::system("command -v xdotool > /dev/null") != 0)
+        GTEST_SKIP() << "no xdotool";
+    ASSERT_TRUE(StartServer("1600x1200x24")) << "Xvfb did not start";
+    std::string errors_file = (dir / "errors.txt").string();
+    std::string geometry;
+    std::thread look([&] {
+        std::string command = "DISPLAY=" + display +
+                              " timeout 20 xdotool search --sync --name '^Karvel' "
+                              "getwindowgeometry 2>/dev/null";
+        if (FILE* out = popen(command.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, out))
+                if (std::strstr(line, "Geometry:"))
+                    geometry = line;
+            pclose(out);
+        }
+    });
+    int status = Start(errors_file, "wait 3000\n");
+    look.join();
+    StopServer();
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(geometry.find("Geometry: 1280x960"), std::string::npos) << geometry;
 }
 
 } // namespace
