@@ -1,7 +1,7 @@
 // libFuzzer target for the icon editor's reader of icon files: any bytes are
 // refused or give exactly the image block that putimage reads for 32 x 32.
 //
-//   cmake -DKARVEL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ ... && ./accessories_icon_files_fuzz
+//   scripts/fuzz --only accessories_icon_files_fuzz
 
 #include "accessories/icon_editor.h"
 #include "platform/graphics/graphics.h"

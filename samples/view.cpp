@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/video.h"
+#include "samples/view_file.h"
 
 #include <algorithm>
 #include <string>
@@ -16,35 +17,6 @@ constexpr int kColumns = machine::kTextColumns;
 constexpr int kPageRows = machine::kTextRows - 2; // a header and a footer line
 constexpr uint8_t kTextColours = 0x07;
 constexpr uint8_t kBarColours = 0x1F; // white on blue
-
-// The file as screen lines: tabs expanded, long lines wrapped.
-bool Load(const std::string& name, std::vector<std::string>& lines) {
-    dos::File* file = dos::fopen(name, "rt");
-    if (!file)
-        return false;
-    std::string line;
-    auto flush = [&lines, &line] {
-        lines.push_back(line);
-        line.clear();
-    };
-    for (int c = dos::fgetc(file); c != dos::EOF_; c = dos::fgetc(file)) {
-        if (c != '\n' && line.size() >= kColumns)
-            flush();
-        if (c == '\n') {
-            flush();
-        } else if (c == '\t') {
-            do
-                line += ' ';
-            while (line.size() % 8 != 0);
-        } else if (c != '\r') {
-            line += static_cast<char>(c);
-        }
-    }
-    if (!line.empty())
-        flush();
-    dos::fclose(file);
-    return true;
-}
 
 void Write(std::string text, uint8_t colours, size_t width = kColumns) {
     text.resize(width, ' ');
@@ -80,7 +52,7 @@ int main(int argc, char** argv) {
     }
     std::string name = argv[1];
     std::vector<std::string> lines;
-    if (!Load(name, lines)) {
+    if (!samples::ViewLoad(name, lines)) {
         dos::printf("VIEW cannot open %s.\nPress a key to return.", name.c_str());
         WaitForKey();
         return 1;

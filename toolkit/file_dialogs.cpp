@@ -336,9 +336,9 @@ int FileDialog(std::string_view title, std::string_view pattern, std::string& re
     ListDraw(At(kDirectories), 0, ch.directories.Count(), 0, ch.directories.names);
     for (auto [list, bar, rows] : {std::tuple{kFiles, kFileBar, &ch.files},
                                    std::tuple{kDirectories, kDirectoryBar, &ch.directories}})
-        At(list).on_step = [list, bar, rows](int step) {
-            ListStep(At(list), &At(bar), rows->first, rows->Count(), rows->selected, rows->names,
-                     step);
+        // Init-captures: clang before 16 cannot capture structured bindings.
+        At(list).on_step = [l = list, b = bar, r = rows](int step) {
+            ListStep(At(l), &At(b), r->first, r->Count(), r->selected, r->names, step);
         };
     At(kPattern).text = ch.pattern;
     ControlClear(At(kPattern));
