@@ -7,6 +7,7 @@
 #include "accessories/accessories.h"
 #include "desktop/commands.h"
 #include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
@@ -192,6 +193,10 @@ void IconEditor() {
         GridCursorShow(editor);
         int result = toolkit::DialogRun(editor.window);
         GridCursorHide(editor);
+        // The host's window was closed: no one can answer the question of
+        // Close, so the editor ends at once and the desktop saves its own.
+        if (machine::CloseRequested())
+            break;
         if (result < 0 || result >= kIconControls)
             continue;
         if (!kActions[result](editor, result))

@@ -84,6 +84,10 @@ void InputLoop(ClockProgram& c) {
     const int rest_x = toolkit::MouseX, rest_y = toolkit::MouseY;
     bool end = false;
     while (!end) {
+        // A closing session ends the saver as input does, so that the
+        // desktop behind it can end in order.
+        if (machine::CloseRequested())
+            return;
         if (toolkit::MousePoll(0) != 0)
             end = true;
         ClockFrame();

@@ -170,4 +170,24 @@ TEST_F(Session, TheKeyboardAloneReachesTheGroupsTheMenusAndExit) {
     EXPECT_NE(ini.find("[GROUPLEVEL]\r\nKVMAIN.GRP\r\n*"), std::string::npos) << ini;
 }
 
+// A close that comes while a dialog, the icon editor with a drawing no one
+// can be asked about, or the screen saver holds the desktop ends it in order
+// as well: nothing is stopped and the exit form is written.
+TEST_F(Session, AClosingSessionEndsADialogTheIconEditorAndTheSaverAndExits) {
+    const char* kHeld[] = {
+        "key F10\nkey RIGHT\nkey ENTER\nkey ENTER\nwait 500\n",                      // Title...
+        "key F10\nkey LEFT\nkey LEFT\nkey ENTER\nkey ENTER\nwait 1000\nkey SPACE\n", // Icon
+                                                                                     // Editor...
+        "wait 300000\n",                                                             // the saver
+    };
+    for (const char* held : kHeld) {
+        SCOPED_TRACE(held);
+        fs::remove(dir / "c" / "KARVEL" / "PROGRAM.BAT");
+        ASSERT_EQ(Run(std::string("wait-for graphics\nwait 1000\n") + held + "close\n"), 0)
+            << errors;
+        EXPECT_EQ(errors.find("was stopped"), std::string::npos) << errors;
+        EXPECT_EQ(Installed("PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
+    }
+}
+
 } // namespace

@@ -256,6 +256,15 @@ void CursorHide(const Control& field) {
     }
 }
 
+// The answer a dialog gives when the host's window is closed while it runs:
+// nobody is left to answer, so it ends as Esc ends it (the cancelling
+// answer, never the one that acts). -1 when Esc ends nothing here.
+int CloseAnswer(const DialogLoopState& loop) {
+    if (int k = ControlWithKey(kEsc); k >= 0)
+        return k;
+    return WindowKey(loop, kEsc, 0);
+}
+
 int DialogRun(Window* window) {
     if (DialogStartHook)
         DialogStartHook(window);
@@ -287,6 +296,9 @@ int DialogRun(Window* window) {
     int result = -1;
     bool done = false;
     while (true) {
+        if (machine::CloseRequested())
+            if (int k = CloseAnswer(loop); k >= 0)
+                return end(k);
         int buttons = MousePoll(0);
         if (machine::kbhit())
             if (std::optional<int> k = HandleKey(loop))
