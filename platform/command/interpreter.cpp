@@ -298,14 +298,16 @@ int RunPermanentPrompt() {
     Shell shell;
     shell.kind = ShellKind::Permanent;
     shell.reads_keyboard = true;
+    bool after_command = false;
     while (!shell.exit_requested) {
         if (shell.echo)
-            dos::StandardOutputWrite(Prompt());
+            dos::StandardOutputWrite((after_command ? "\r\n" : "") + Prompt());
         std::optional<std::string> line = ReadKeyboardLine();
         if (!line) {
             machine::AnswerClose();
             break;
         }
+        after_command = !Trim(*line).empty();
         RunCommandLine(shell, *line);
         RunBatches(shell);
     }

@@ -168,7 +168,7 @@ TEST(Interpreter, PermanentPromptIgnoresExitInABatchFileAndEndsOnExitTyped) {
     f.File("T.BAT", "@echo off\nEXIT \necho still here\n");
     machine::Script("type \"t\"\nkey ENTER\ntype \"exit\"\nkey ENTER\n");
     EXPECT_EQ(command::RunPermanentPrompt(), 0);
-    EXPECT_EQ(Screen(), "C:\\>t\nstill here\nC:\\>exit");
+    EXPECT_EQ(Screen(), "C:\\>t\nstill here\n\nC:\\>exit");
 }
 
 } // namespace
