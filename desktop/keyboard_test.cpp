@@ -27,13 +27,20 @@ TEST(IconKeys, NearestInDirectionPrefersTheConeAndTheEarlierOfTies) {
         Direction d;
         int expected;
     } cases[] = {
-        {0, D::Right, 1}, {1, D::Right, 2}, {2, D::Right, -1}, {1, D::Left, 0},
+        {0, D::Right, 1},
+        {1, D::Right, 2},
+        {2, D::Right, -1},
+        {1, D::Left, 0},
         {0, D::Down, 3},  // 3 straight below beats 4 on the diagonal
         {1, D::Down, 4},  // 4 and 5 both below: the nearer
         {3, D::Right, 4}, // 4 and 5 tie on along; 4 is nearer across
-        {4, D::Up, 1},    {3, D::Up, 0},    {2, D::Down, 4}, // none within the cone: the nearest on
-                                                             // that side
-        {6, D::Up, 5},    {6, D::Right, 5}, {6, D::Down, -1},
+        {4, D::Up, 1},
+        {3, D::Up, 0},
+        {2, D::Down, 4}, // none within the cone: the nearest on
+                         // that side
+        {6, D::Up, 5},
+        {6, D::Right, 5},
+        {6, D::Down, -1},
     };
     for (const Case& k : cases)
         EXPECT_EQ(NearestInDirection(c, k.from, k.d), k.expected)
@@ -207,6 +214,37 @@ TEST_F(MenuKeys, LetterKeysOpenTheirMenu) {
     EXPECT_EQ(AltLetter(0x3B), 0); // F1
     EXPECT_EQ(MenuWithLetter('t'), 3);
     EXPECT_EQ(Choose("key h\nkey ENTER"), std::make_pair(4, 0));
+}
+
+// Each case is a run of polls (shift flags, whether a key came) ending with
+// every key up; only Alt pressed and released alone is a tap.
+TEST(AltTap, OnlyAltAloneIsATap) {
+    constexpr int kAlt = 8, kCtrl = 4, kShift = 2;
+    struct Poll {
+        int flags;
+        bool key;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Poll> polls;
+        bool tapped;
+    };
+    const Case cases[] = {
+        {"Alt alone", {{kAlt, false}, {kAlt, false}}, true},
+        {"Alt+F", {{kAlt, false}, {kAlt, true}}, false},
+        {"Ctrl+Alt, Ctrl first", {{kCtrl, false}, {kCtrl | kAlt, false}, {kAlt, false}}, false},
+        {"Ctrl+Alt, Alt first", {{kAlt, false}, {kCtrl | kAlt, false}, {kCtrl, false}}, false},
+        {"Shift+Alt", {{kAlt, false}, {kShift | kAlt, false}}, false},
+        {"Alt after a spoiled one", {{kAlt, true}, {0, false}, {kAlt, false}}, true},
+    };
+    for (const Case& c : cases) {
+        AltTap tap;
+        bool tapped = false;
+        for (Poll p : c.polls)
+            tapped = tap.Update(p.flags, p.key);
+        tapped = tap.Update(0, false) || tapped;
+        EXPECT_EQ(tapped, c.tapped) << c.name;
+    }
 }
 
 // Through the main loop: F10, Alt alone and Alt+letter run the command a

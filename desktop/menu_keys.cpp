@@ -15,6 +15,7 @@ namespace desktop {
 namespace {
 
 constexpr int kAltFlag = 8;
+constexpr int kOtherShiftFlags = 1 | 2 | 4; // right and left Shift, Ctrl
 constexpr int kEnter = 13, kEsc = 27;
 constexpr int kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
 
@@ -152,7 +153,11 @@ bool AltTap::Update(int shift_flags, bool other_key) {
     bool tapped = false;
     if (alt && !down)
         spoiled = false;
+    // Ctrl or Shift held with it makes a chord (Ctrl+Alt is the window's
+    // own), not a tap.
     if (other_key && (alt || down))
+        spoiled = true;
+    if (alt && (shift_flags & kOtherShiftFlags) != 0)
         spoiled = true;
     if (!alt && down)
         tapped = !spoiled;

@@ -31,7 +31,7 @@ int MenuWithLetter(char letter);
 // The letter of an Alt+letter key's scan code, or 0.
 char AltLetter(int scan);
 
-// Sees Alt pressed and released with no other key between. Update it with
+// Sees Alt pressed and released with no other key, Ctrl or Shift between. Update it with
 // every poll of the shift flags; true once, at such a release.
 struct AltTap {
     bool down = false;
