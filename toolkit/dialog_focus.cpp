@@ -10,7 +10,9 @@
 //                     ends the loop)
 //   text field        types a blank (the caret    -
 //                     follows the focus)
-//   list box          -                           the owner's on_step(-1 / +1)
+//   list box          as a double click on its    the owner's on_step(-1 / +1)
+//                     selected line (a file
+//                     chooser opens a directory)
 //   slider            -                           -  (Left / Right: its owner's on_key)
 //
 // A control whose owner set on_key sees every other key first while it has
@@ -87,7 +89,10 @@ void MoveFocus(DialogLoopState& loop, int step) {
 // Whether Space means something of the control's own kind.
 bool Pressable(const Control& c) {
     return c.type == ControlType::PushButton || c.type == ControlType::CheckBox ||
-           c.type == ControlType::Icon;
+           c.type == ControlType::Icon ||
+           // A list with stops of its own (the help page's links) leaves
+           // Space to its owner.
+           (c.type == ControlType::ListBox && !c.on_tab);
 }
 
 std::optional<int> Press(int index) {
@@ -106,6 +111,9 @@ std::optional<int> Press(int index) {
         if (c.exit != 0)
             return index;
         return std::nullopt;
+    case ControlType::ListBox:
+        DoubleClicked = 1;
+        return index;
     default:
         return std::nullopt;
     }

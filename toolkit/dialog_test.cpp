@@ -287,6 +287,10 @@ TEST_F(ListTest, ArrowClickScrollsOneRowAndHoldingScrollsOn) {
     ListScroll(At(4), At(2), &At(3), 1, first, 20, selected, rows);
     EXPECT_EQ(first, 13);
     EXPECT_EQ(Pixel(331, 161), ColourScheme.ButtonLight) << "the arrow is raised again";
+    // No button down any more (Space on the focused arrow, a click already
+    // released): still one row.
+    ListScroll(At(4), At(2), &At(3), -1, first, 20, selected, rows);
+    EXPECT_EQ(first, 12);
 }
 
 TEST_F(ListTest, ScrollToFirstFollowsTheThumb) {

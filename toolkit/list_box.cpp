@@ -106,7 +106,14 @@ void ListTrack(const Control& list, Control* scroll_bar, int& first, int count, 
 void ListScroll(const Control& arrow, const Control& list, Control* scroll_bar, int step,
                 int& first, int count, int selected, std::span<const std::string> rows) {
     ButtonDraw(arrow, 1);
+    // One row at once, also for a click already released or Space on the
+    // focused arrow; holding the button on the arrow scrolls on.
     while (true) {
+        if (StepFirst(list, count, step, first)) {
+            ListDraw(list, first, count, selected, rows);
+            FollowWithThumb(scroll_bar, list, first, count);
+        }
+        Pause();
         if (MousePoll(0) == 0)
             break;
         if (!ControlHit(arrow)) {
@@ -118,12 +125,6 @@ void ListScroll(const Control& arrow, const Control& list, Control* scroll_bar, 
                 break;
             ButtonDraw(arrow, 1);
         }
-        if (StepFirst(list, count, step, first)) {
-            ListDraw(list, first, count, selected, rows);
-            FollowWithThumb(scroll_bar, list, first, count);
-        }
-        // A quick click moves one row; holding the button scrolls on.
-        Pause();
     }
     ButtonDraw(arrow, 0);
     ListScrollDelay = 0;

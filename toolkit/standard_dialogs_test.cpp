@@ -258,6 +258,19 @@ TEST_F(StandardDialogsTest, DoubleClickOnTheParentThenOk) {
     EXPECT_EQ(seen[0].cwd, "C:\\KARVEL");
 }
 
+// From the keyboard: Shift+Tab reaches the directory list, Down selects
+// "..", Space opens it as a double click does, and Enter takes the file.
+TEST_F(StandardDialogsTest, SpaceOnTheFocusedDirectoryListOpensTheSelectedDirectory) {
+    WriteFile("KARVEL/TOOL.EXE", "x");
+    WriteFile("ROOT.EXE", "x");
+    std::string result;
+    WhenShown("shift SHIFT down\nkey TAB\nshift SHIFT up\nkey DOWN\nkey SPACE\nwait 500\n"
+              "key ENTER");
+    EXPECT_EQ(FileDialog("RUN", "*.exe", result, 0, 1), 1);
+    EXPECT_EQ(seen.back().path_label, "C:\\");
+    EXPECT_EQ(result, "root.exe");
+}
+
 TEST_F(StandardDialogsTest, PatternTakesEffectThroughItsButton) {
     WriteFile("KARVEL/A.TXT", "x");
     WriteFile("KARVEL/B.DOC", "x");
