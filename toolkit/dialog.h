@@ -34,9 +34,11 @@ extern long CursorNextBlink;
 // the window. -1 only after a double click on a list box without the exit
 // flag.
 int DialogRun(Window* window);
-// For callers that read the keyboard themselves: -1 at once when no mouse
-// button is down, else handles the click as DialogRun does (no typing, no
-// cursor) and returns -1 when the button is up again or a key is waiting.
+// For a window shown while work goes on (printing, copying): a waiting key
+// is read, Esc giving the control that carries it and any other key
+// dropped; else -1 at once when no mouse button is down, else handles the
+// click as DialogRun does (no typing, no cursor) and returns -1 when the
+// button is up again or a key is waiting.
 int DialogPoll(Window* window);
 
 // Puts the keyboard focus on control `index` of the window when its next

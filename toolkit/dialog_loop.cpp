@@ -321,6 +321,18 @@ int DialogRun(Window* window) {
 }
 
 int DialogPoll(Window* window) {
+    // A key that waits is read here: Esc is the cancelling control's (a
+    // progress window's Abort), anything else is dropped, so that no key
+    // typed during the work answers the question that follows it.
+    if (machine::kbhit()) {
+        int ch = machine::getch();
+        if (ch == 0)
+            machine::getch();
+        else if (ch == kEsc)
+            if (int k = ControlWithKey(kEsc); k >= 0)
+                return k;
+        return -1;
+    }
     if (MousePoll(0) == 0)
         return -1;
     DialogLoopState loop;
@@ -336,7 +348,7 @@ int DialogPoll(Window* window) {
         if (done)
             return result;
         if (machine::kbhit())
-            return -1; // the caller reads the key
+            return -1; // read by the next poll
     }
 }
 

@@ -307,6 +307,12 @@ TEST_F(DialogTest, PollReturnsAtOnceWithoutAPress) {
     EXPECT_EQ(DialogPoll(window), 0);
     Script("click 450 250");
     EXPECT_EQ(DialogPoll(window), -1) << "a click on nothing";
+    // Keys: Esc is the cancelling button's; the others are dropped.
+    Script("key ENTER\nkey a\nkey ESC");
+    EXPECT_EQ(DialogPoll(window), -1);
+    EXPECT_EQ(DialogPoll(window), -1);
+    EXPECT_EQ(DialogPoll(window), 1);
+    EXPECT_EQ(machine::kbhit(), 0);
 }
 
 } // namespace
