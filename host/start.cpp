@@ -1,6 +1,7 @@
 #include "host/start.h"
 
 #include "host/leftovers.h"
+#include "platform/command/dos_programs.h"
 #include "platform/command/trust.h"
 #include "platform/machine/drives.h"
 #include "platform/machine/session.h"
@@ -84,6 +85,7 @@ std::string DataDirectory(const HostOptions& options) {
 
 bool SetUpSession(const HostOptions& options, std::string* error) {
     fs::path data = DataDirectory(options);
+    setenv(command::kDataFolderVariable, data.c_str(), 1);
     // The clock set in an earlier session has run on since (--clock wins).
     std::string clock_file = (data / "machine-clock.txt").string();
     machine::Options machine_options;

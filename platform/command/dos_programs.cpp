@@ -76,8 +76,11 @@ std::string HomeFolder(const char* xdg_variable, const char* fallback) {
     return (fs::path(home && *home ? home : ".") / fallback / "karvel").string();
 }
 
-// The data folder, as the host chooses it.
+// The data folder, as the host chose it (a shell started by hand has only
+// the default).
 std::string DataFolder() {
+    if (const char* chosen = std::getenv(kDataFolderVariable); chosen && *chosen)
+        return chosen;
     return HomeFolder("XDG_DATA_HOME", ".local/share");
 }
 

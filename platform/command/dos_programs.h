@@ -13,6 +13,10 @@
 
 namespace command {
 
+// The host's data folder, as the host chose it (its `data` key), for what a
+// DOSBox run writes there: its settings file and its messages.
+inline constexpr const char* kDataFolderVariable = "KARVEL_DATA_FOLDER";
+
 // True for a file the lookup found that is an MS-DOS program: an .EXE whose
 // header begins "MZ" (or "ZM"), or any .COM. The caller has already ruled out
 // our own programs, which are host executables under those names.

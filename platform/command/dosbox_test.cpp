@@ -122,6 +122,20 @@ TEST_F(Dosbox, ABatchFileInASubdirectoryRunsTheProgramThereAndGoesOn) {
         EXPECT_EQ(entry.path().extension(), ".log") << entry.path();
 }
 
+// A data folder chosen in the host's own settings file holds the run's
+// messages too; the default one is not touched.
+TEST_F(Dosbox, TheRunWritesIntoTheDataFolderTheSettingsChose) {
+    fs::copy_file(KARVEL_ARGS_COM, dir / "c" / "ARGS.COM");
+    Write("config/karvel/karvel.conf", "data = " + (dir / "chosen").string() + "\n");
+    EXPECT_EQ(Host("wait-exit 30000\n", "C:\\ARGS.COM x"), 0) << errors;
+    EXPECT_EQ(Read("c/ARGS.TXT"), " x");
+    EXPECT_FALSE(fs::exists(dir / "data" / "karvel"));
+    bool logged = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir / "chosen"))
+        logged = logged || entry.path().extension() == ".log";
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(Dosbox, WithoutDosboxTheProgramIsReportedAndTheBatchGoesOn) {
     fs::copy_file(KARVEL_ARGS_COM, dir / "c" / "ARGS.COM");
     Write("c/RUN.BAT", "@echo off\r\nARGS one\r\necho after> AFTER.TXT\r\n");
