@@ -48,6 +48,8 @@ const BatchCase kCases[] = {
     {"call returns, chaining does not",
      "@echo off\ncall sub\\b one\necho back in t\nc\necho never\n", "T",
      "in b one\nback in t\nin c"},
+    {"a batch file calling itself stops at the nesting limit", "@echo off\ncall t\n", "T",
+     "Too many batch files called inside each other (the limit is 256)."},
     {"directories and drives",
      "@echo off\ncd sub\ncd\ncd..\ncd\ncd nowhere\nq:\ncd q:\ncd c:\nCD\\SUB\ncd\n", "T",
      "C:\\SUB\nC:\\\nNo such directory: nowhere\nDrive Q: does not exist.\n"

@@ -118,6 +118,12 @@ void StartBatch(Shell& shell, const Found& found, std::string_view word, std::st
     BatchFrame frame{found.path, {std::string(word)}, 0};
     for (std::string& parameter : SplitWords(arguments, true))
         frame.parameters.push_back(std::move(parameter));
+    // A batch file that calls itself would otherwise grow without end.
+    if (call && shell.batches.size() >= kCallDepth) {
+        Say("Too many batch files called inside each other (the limit is " +
+            std::to_string(kCallDepth) + ").");
+        return;
+    }
     // Without CALL the new batch file takes the place of the running one.
     if (call || shell.batches.empty())
         shell.batches.push_back(std::move(frame));

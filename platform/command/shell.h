@@ -22,6 +22,9 @@ struct BatchFrame {
     long offset = 0;                     // of the next line
 };
 
+// How deep CALL nests batch files; a CALL beyond is refused with a message.
+inline constexpr size_t kCallDepth = 256;
+
 struct Shell {
     ShellKind kind = ShellKind::Secondary;
     bool echo = true;
