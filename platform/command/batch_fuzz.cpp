@@ -3,7 +3,8 @@
 // stand-in answers for every one), and keys wait in the buffer for the
 // questions of DEL. What reads the keyboard without end (an interactive
 // COMMAND, PAUSE in a loop, copying from CON) would stop the machine for want
-// of input, which is no fault: such inputs are passed over.
+// of input, and one that names itself (by its name or %0) chains to itself
+// for ever, as in DOS; neither is a fault, so such inputs are passed over.
 //
 //   scripts/fuzz --only command_batch_fuzz
 
@@ -44,16 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string upper = text;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const char* waits : {"COMMAND", "PAUSE", "CON"})
-        if (upper.find(waits) != std::string::npos)
+    for (const char* endless : {"COMMAND", "PAUSE", "CON", "ZQXFUZZ", "%0"})
+        if (upper.find(endless) != std::string::npos)
             return -1; // not added to the corpus
     dos::setdisk(2);
     dos::chdir("C:\\");
-    machine.WriteFile("F.BAT", text);
+    machine.WriteFile("ZQXFUZZ.BAT", text); // a name no mutation finds by chance
     while (machine::kbhit())
         machine::getch();
     machine::Script(Keys());
     command::ResetEnvironment();
-    command::RunLine("CALL F.BAT");
+    command::RunLine("CALL ZQXFUZZ.BAT");
     return 0;
 }
