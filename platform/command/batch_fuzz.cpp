@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -50,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return -1; // not added to the corpus
     dos::setdisk(2);
     dos::chdir("C:\\");
+    // Each input on an empty drive: what an earlier one left (a batch file
+    // that loops, say) would make a run depend on its history.
+    std::error_code ec;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(machine.c_root, ec))
+        std::filesystem::remove_all(entry.path(), ec);
     machine.WriteFile("ZQXFUZZ.BAT", text); // a name no mutation finds by chance
     while (machine::kbhit())
         machine::getch();
