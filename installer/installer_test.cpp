@@ -342,4 +342,14 @@ TEST_F(InstallerTest, AbortInTheInstallingWindowEndsAfterTheCurrentFile) {
     EXPECT_EQ(dos::getdisk(), 0);
 }
 
+// From the keyboard: Esc typed while a file is being copied is the Abort.
+TEST_F(InstallerTest, EscInTheInstallingWindowIsItsAbort) {
+    machine_under_test->WriteFile("KARVEL/KARVEL2.EXE", "old");
+    answers["VERIFY"] = {"key ENTER\nkey ESC\n"};
+    EXPECT_EQ(Install(), 0);
+    EXPECT_EQ(Installed("KARVEL/KARVEL2.EXE"), Slurp(disk / "KARVEL2.EXE")) << "the current file";
+    EXPECT_FALSE(fs::exists(machine_under_test->HostPath("KARVEL/KARVEL.MNU")));
+    EXPECT_FALSE(fs::exists(machine_under_test->HostPath("KARVEL/KARVEL.BAT")));
+}
+
 } // namespace
