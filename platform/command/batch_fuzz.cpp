@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,10 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each input on an empty drive: what an earlier one left (a batch file
     // that loops, say) would make a run depend on its history.
     std::error_code ec;
+    std::vector<std::filesystem::path> left;
     for (const std::filesystem::directory_entry& entry :
          std::filesystem::directory_iterator(machine.c_root, ec))
-        std::filesystem::remove_all(entry.path(), ec);
-    machine.WriteFile("ZQXFUZZ.BAT", text); // a name no mutation finds by chance
+        left.push_back(entry.path());
+    for (const std::filesystem::path& path : left)
+        std::filesystem::remove_all(path, ec);
+    machine.WriteFile("ZQXFUZZ.BAT", text); // a name the inputs are kept from holding
     while (machine::kbhit())
         machine::getch();
     machine::Script(Keys());
