@@ -4,6 +4,7 @@
 #include "accessories/settings_dialogs.h"
 
 #include "accessories/accessories.h"
+#include "accessories/nested.h"
 #include "desktop/commands.h"
 #include "desktop/desktop.h"
 #include "desktop/item_files.h"
@@ -22,14 +23,6 @@ namespace accessories {
 using toolkit::Control;
 using toolkit::ControlList;
 using T = toolkit::ControlType;
-
-bool WindowHas(std::initializer_list<std::pair<int, T>> controls) {
-    for (const auto& [index, type] : controls)
-        if (index < 0 || index >= toolkit::ControlCount || ControlList[index] == nullptr ||
-            ControlList[index]->type != type)
-            return false;
-    return true;
-}
 
 int FieldNumber(const Control& field) {
     return desktop::WordValue(field.text);
@@ -88,7 +81,7 @@ bool ThreeFields(const char* file, const char* title, const int (&shown)[3], int
     toolkit::Window* w = toolkit::WindowOpen(file, title);
     if (!w)
         return false;
-    if (!WindowHas({{2, T::TextField}, {3, T::TextField}, {4, T::TextField}})) {
+    if (!ControlsFit({{2, T::TextField}, {3, T::TextField}, {4, T::TextField}})) {
         toolkit::WindowClose(w);
         return false;
     }
@@ -188,7 +181,7 @@ void MouseSpeedDialog() {
     toolkit::Window* w = toolkit::WindowOpen("mouse.win", "Set Mouse Speed");
     if (!w)
         return;
-    if (!WindowHas({{2, T::PushButton}, {3, T::PushButton}, {6, T::HScrollBar}})) {
+    if (!ControlsFit({{2, T::PushButton}, {3, T::PushButton}, {6, T::HScrollBar}})) {
         toolkit::WindowClose(w);
         return;
     }
@@ -238,7 +231,8 @@ void IconSnapDialog() {
     toolkit::Window* w = toolkit::WindowOpen("snap.win", "Set Icon Snap");
     if (!w)
         return;
-    if (!WindowHas({{2, T::PushButton}, {3, T::PushButton}, {4, T::TextField}, {5, T::CheckBox}})) {
+    if (!ControlsFit(
+            {{2, T::PushButton}, {3, T::PushButton}, {4, T::TextField}, {5, T::CheckBox}})) {
         toolkit::WindowClose(w);
         return;
     }
@@ -263,12 +257,12 @@ void ScreenSaverDialog() {
     toolkit::Window* w = toolkit::WindowOpen("scrn-svr.win", "Screen Saver");
     if (!w)
         return;
-    if (!WindowHas({{3, T::TextField},
-                    {5, T::TextField},
-                    {6, T::PushButton},
-                    {7, T::CheckBox},
-                    {8, T::PushButton},
-                    {9, T::PushButton}})) {
+    if (!ControlsFit({{3, T::TextField},
+                      {5, T::TextField},
+                      {6, T::PushButton},
+                      {7, T::CheckBox},
+                      {8, T::PushButton},
+                      {9, T::PushButton}})) {
         toolkit::WindowClose(w);
         return;
     }

@@ -8,9 +8,7 @@
 #include "toolkit/window.h"
 
 #include <functional>
-#include <initializer_list>
 #include <string_view>
-#include <utility>
 
 namespace accessories {
 
@@ -42,8 +40,6 @@ int SelectColourDialog(int* colour);
 int ColourSchemeDialog();
 
 // ---- What the dialogs share ---------------------------------------------------------
-// True when ControlList holds a control of that type at each index.
-bool WindowHas(std::initializer_list<std::pair<int, toolkit::ControlType>> controls);
 // A field read as a number: leading blanks skipped, an optional sign, then the
 // digits up to the first other character, kept to 16 bits; no digits read 0.
 int FieldNumber(const toolkit::Control& field);
