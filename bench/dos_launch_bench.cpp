@@ -11,22 +11,16 @@
 // Each session is killed when it outlives its limit and tried again, up to
 // three times, so that a stuck session costs time but never the figure.
 
+#include "host/testing.h"
 #include "platform/command/dos_programs.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,41 +38,20 @@ double Ms(Clock::duration d) {
 }
 
 // Wall time of one run of argv with `extra` added to the environment; -1 when
-// it could not start or was killed at the limit.
+// it failed or was killed at the limit.
 double Timed(std::vector<std::string> args, const std::vector<std::string>& extra) {
-    std::vector<std::string> env(extra);
+    host::RunOptions options;
+    options.environment = extra;
     for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    std::vector<char*> argv, envp;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        options.environment.emplace_back(*e);
+    options.limit_ms = kLimitMs;
+    options.output_file = "/dev/null";
+    std::string program = args[0];
     Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    pollfd end{pidfd, POLLIN, 0};
-    int ready;
-    while ((ready = poll(&end, 1, kLimitMs)) < 0 && errno == EINTR) {
-    }
-    if (ready == 0)
-        kill(pid, SIGKILL);
-    close(pidfd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (ready == 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s ended with status %d%s\n", args[0].c_str(), status,
-                     ready == 0 ? " at its time limit" : "");
+    host::HostRun run = host::RunCommand(std::move(args), "/dev/null", options);
+    if (run.timed_out || run.status != 0) {
+        std::fprintf(stderr, "%s ended with status %d%s\n", program.c_str(), run.status,
+                     run.timed_out ? " at its time limit" : "");
         return -1;
     }
     return Ms(Clock::now() - start);

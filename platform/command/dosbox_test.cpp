@@ -5,19 +5,13 @@
 // whose PATH has no DOSBox. Every session is killed when it outlives its
 // limit, DOSBox with it (it dies with the shell, the shell with the host).
 
-#include <cerrno>
-#include <csignal>
+#include "host/testing.h"
+
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -55,47 +49,23 @@ struct Dosbox : testing::Test {
     // Runs `argv` with the data and configuration folders in the test's
     // directory and, given one, another host PATH; its exit status.
     int Spawn(std::vector<std::string> argv, const std::string& path = "") {
-        std::vector<std::string> env;
+        host::RunOptions options;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
             if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
                 (path.empty() || entry.rfind("PATH=", 0) != 0))
-                env.push_back(entry);
+                options.environment.push_back(entry);
         }
-        env.push_back("XDG_DATA_HOME=" + (dir / "data").string());
-        env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+        options.environment.push_back("XDG_DATA_HOME=" + (dir / "data").string());
+        options.environment.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
         if (!path.empty())
-            env.push_back("PATH=" + path);
-        std::vector<char*> args, envp;
-        for (std::string& a : argv)
-            args.push_back(a.data());
-        args.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir / "errors.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-            return -1;
-        int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-        pollfd end{pidfd, POLLIN, 0};
-        int ready;
-        while ((ready = poll(&end, 1, kSessionLimitMs)) < 0 && errno == EINTR) {
-        }
-        if (ready == 0) {
-            timed_out = true;
-            kill(pid, SIGKILL);
-        }
-        close(pidfd);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        errors = Read("errors.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            options.environment.push_back("PATH=" + path);
+        options.limit_ms = kSessionLimitMs;
+        host::HostRun run =
+            host::RunCommand(std::move(argv), (dir / "errors.txt").string(), options);
+        timed_out = run.timed_out;
+        errors = run.errors;
+        return run.status;
     }
 
     int Host(const std::string& script, const std::string& command, const std::string& path = "") {
