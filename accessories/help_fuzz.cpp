@@ -13,6 +13,7 @@
 #include "toolkit/scheme.h"
 #include "toolkit/screen.h"
 #include "toolkit/standard_dialogs.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
 #include <cstddef>
@@ -42,11 +43,7 @@ machine::TestMachine& Machine() {
         Check(machine.CopyFromDisk({"EGAVGA.BGI", "HELP1.WIN", "TRIP.CHR", "LITT.CHR", "SANS.CHR",
                                     "GOTH.CHR", "SCRI.CHR", "SIMP.CHR", "TSCR.CHR", "LCOM.CHR",
                                     "EURO.CHR", "BOLD.CHR"}));
-        toolkit::ScreenReset();
-        toolkit::SchemeReset();
-        toolkit::WindowStackReset();
-        toolkit::DialogReset();
-        toolkit::StandardDialogsReset();
+        toolkit::ToolkitReset();
         toolkit::GraphicsOpen(0, 0, 1);
         accessories::HelpReset();
         return true;

@@ -100,11 +100,7 @@ void Install(const machine::TestMachine& m) {
 
 // A fresh run of KARVEL2 up to its first complete frame.
 void StartDesktop() {
-    toolkit::ScreenReset();
-    toolkit::SchemeReset();
-    toolkit::WindowStackReset();
-    toolkit::DialogReset();
-    toolkit::StandardDialogsReset();
+    toolkit::ToolkitReset();
     desktop::DesktopReset();
     desktop::Desk().hooks.end_process = [](int) {};
     desktop::DesktopStart();

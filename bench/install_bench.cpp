@@ -43,11 +43,7 @@ void FreshMachine(machine::TestMachine& m, const fs::path& disk) {
     machine::MapDrive(0, disk.string());
     fs::remove_all(fs::path(m.c_root) / "KARVEL");
     gfx::ResetLibrary();
-    toolkit::ScreenReset();
-    toolkit::SchemeReset();
-    toolkit::WindowStackReset();
-    toolkit::DialogReset();
-    toolkit::StandardDialogsReset();
+    toolkit::ToolkitReset();
     dos::setdisk(0);
     dos::chdir("\\");
 }

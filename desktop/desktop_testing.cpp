@@ -8,6 +8,7 @@
 #include "toolkit/scheme.h"
 #include "toolkit/screen.h"
 #include "toolkit/standard_dialogs.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
 #include <cstdio>
@@ -37,11 +38,7 @@ DesktopTest::DesktopTest(const machine::Options& options) : machine(options) {
     inside_test = true;
     dos::mkdir("C:\\KARVEL");
     dos::chdir("C:\\KARVEL");
-    toolkit::ScreenReset();
-    toolkit::SchemeReset();
-    toolkit::WindowStackReset();
-    toolkit::DialogReset();
-    toolkit::StandardDialogsReset();
+    toolkit::ToolkitReset();
     DesktopReset();
     Desk().hooks.end_process = [this](int) { ++end_calls; };
 }

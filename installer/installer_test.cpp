@@ -77,11 +77,7 @@ protected:
             fs::copy_file(built / name, disk / name, fs::copy_options::overwrite_existing);
         ASSERT_TRUE(machine::MapDrive(0, disk.string()));
         gfx::ResetLibrary();
-        toolkit::ScreenReset();
-        toolkit::SchemeReset();
-        toolkit::WindowStackReset();
-        toolkit::DialogReset();
-        toolkit::StandardDialogsReset();
+        toolkit::ToolkitReset();
         dos::setdisk(0);
         dos::chdir("\\");
         toolkit::DialogStartHook = [this](toolkit::Window* w) { Answer(w); };

@@ -13,6 +13,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/scheme.h"
 #include "toolkit/screen.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
 #include <cstddef>
@@ -33,10 +34,7 @@ machine::TestMachine& Machine() {
     static bool ready = [] {
         Check(machine.CopyFromDisk({"EGAVGA.BGI"}));
         gfx::ResetLibrary();
-        toolkit::ScreenReset();
-        toolkit::SchemeReset();
-        toolkit::WindowStackReset();
-        toolkit::DialogReset();
+        toolkit::ToolkitReset();
         toolkit::GraphicsOpen(0, 0, 1);
         return true;
     }();

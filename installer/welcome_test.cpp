@@ -25,10 +25,7 @@ struct WelcomeTest : ::testing::Test {
         ASSERT_TRUE(machine_under_test->CopyFromDisk(
             {"EGAVGA.BGI", "TRIP.CHR", "SEAARVEL.PAL", "ARVEL.TCI", "KARVEL.CLR", "KARVEL.WIN"}));
         gfx::ResetLibrary();
-        toolkit::ScreenReset();
-        toolkit::SchemeReset();
-        toolkit::WindowStackReset();
-        toolkit::DialogReset();
+        toolkit::ToolkitReset();
         toolkit::GraphicsOpen(0, 0, 1);
     }
     void SetUp() override { Start(machine::Adapter::Vga); }

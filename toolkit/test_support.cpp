@@ -6,6 +6,7 @@
 #include "toolkit/scheme.h"
 #include "toolkit/screen.h"
 #include "toolkit/standard_dialogs.h"
+#include "toolkit/toolkit.h"
 
 namespace toolkit::testing {
 namespace {
@@ -39,11 +40,7 @@ void ToolkitTest::Start(machine::Adapter adapter) {
     machine::Options options;
     options.adapter = adapter;
     machine_under_test = std::make_unique<machine::TestMachine>(options);
-    ScreenReset();
-    SchemeReset();
-    WindowStackReset();
-    DialogReset();
-    StandardDialogsReset();
+    ToolkitReset();
     ASSERT_TRUE(machine_under_test->CopyFromDisk({"EGAVGA.BGI"}))
         << "the distribution disk lacks the graphics driver";
     GraphicsOpen(0, 0, 1);
