@@ -7,6 +7,7 @@
 // last step, closes the editor (Close, and OK to any question).
 
 #include "accessories/icon_editor.h"
+#include "platform/graphics/golden.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog.h"
@@ -138,14 +139,8 @@ struct IconEditorTest : toolkit::testing::ToolkitTest {
     static std::string FileText(const std::string& bytes) {
         std::string out;
         for (int q = 0; q < kIconSide && bytes.size() >= 516; ++q) {
-            for (int p = 0; p < kIconSide; ++p) {
-                int colour = 0;
-                for (int plane = 0; plane < 4; ++plane) {
-                    auto byte = static_cast<uint8_t>(bytes[4 + 16 * q + 4 * plane + p / 8]);
-                    colour |= ((byte >> (7 - p % 8)) & 1) << (3 - plane);
-                }
-                out += "0123456789ABCDEF"[colour];
-            }
+            for (int p = 0; p < kIconSide; ++p)
+                out += "0123456789ABCDEF"[gfx::BlockPixel(bytes, p, q) & 15];
             out += '\n';
         }
         return out;

@@ -4,6 +4,7 @@
 #include "desktop/item_editing.h"
 #include "desktop/item_files.h"
 #include "platform/dos/dos.h"
+#include "platform/graphics/golden.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/video.h"
 #include "toolkit/dialog.h"
@@ -110,16 +111,10 @@ protected:
     // Whether the screen shows the icon file's picture with its corner at (x, y).
     bool ShowsIcon(std::string_view icon_file, int x, int y) {
         std::string icon = Read(icon_file);
-        if (icon.size() < 516)
-            return false;
         for (int row = 0; row < 32; ++row)
             for (int column = 0; column < 32; ++column) {
-                int colour = 0;
-                for (int plane = 0; plane < 4; ++plane) {
-                    auto byte = static_cast<uint8_t>(icon[4 + row * 16 + plane * 4 + column / 8]);
-                    colour = colour * 2 + ((byte >> (7 - column % 8)) & 1);
-                }
-                if (Pixel(x + column, y + row) != colour)
+                int colour = gfx::BlockPixel(icon, column, row);
+                if (colour < 0 || Pixel(x + column, y + row) != colour)
                     return false;
             }
         return true;

@@ -1,6 +1,7 @@
 #include "host/session_testing.h"
 
 #include "host/testing.h"
+#include "platform/graphics/golden.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,16 +72,13 @@ std::optional<gfx::IndexedPicture> InstalledSession::Shot(const std::string& nam
 bool InstalledSession::ShowsIcon(const gfx::IndexedPicture& shot, const std::string& icon_file,
                                  int x, int y) const {
     std::string icon = Installed(icon_file);
-    if (icon.size() < 516 || x < 0 || y < 0 || x + 32 > shot.width || y + 32 > shot.height)
+    if (x < 0 || y < 0 || x + 32 > shot.width || y + 32 > shot.height)
         return false;
     for (int row = 0; row < 32; ++row)
         for (int column = 0; column < 32; ++column) {
-            int colour = 0;
-            for (int plane = 0; plane < 4; ++plane) {
-                auto byte = static_cast<uint8_t>(icon[4 + row * 16 + plane * 4 + column / 8]);
-                colour = colour * 2 + ((byte >> (7 - column % 8)) & 1);
-            }
-            if (shot.pixels[static_cast<size_t>((y + row) * shot.width + x + column)] != colour)
+            int colour = gfx::BlockPixel(icon, column, row);
+            if (colour < 0 ||
+                shot.pixels[static_cast<size_t>((y + row) * shot.width + x + column)] != colour)
                 return false;
         }
     return true;

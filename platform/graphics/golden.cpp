@@ -1,5 +1,7 @@
 #include "platform/graphics/golden.h"
 
+#include "platform/graphics/little_endian.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -67,6 +69,27 @@ GoldenResult CompareWithGolden(const IndexedPicture& actual, const std::string& 
 
 GoldenResult CompareWithGolden(const machine::Video& video, const std::string& reference_png) {
     return CompareWithGolden(PictureOfVideo(video), reference_png);
+}
+
+int BlockPixel(std::string_view block, int x, int y) {
+    if (block.size() < 4)
+        return -1;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
+    int width = Get16(bytes) + 1, height = Get16(bytes + 2) + 1;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return -1;
+    // Each row holds its four planes in turn, the first plane the colour's
+    // highest bit.
+    size_t row_bytes = static_cast<size_t>((width + 7) / 8);
+    int colour = 0;
+    for (size_t plane = 0; plane < 4; ++plane) {
+        size_t at =
+            4 + (static_cast<size_t>(y) * 4 + plane) * row_bytes + static_cast<size_t>(x / 8);
+        if (at >= block.size())
+            return -1;
+        colour = colour * 2 + ((bytes[at] >> (7 - x % 8)) & 1);
+    }
+    return colour;
 }
 
 } // namespace gfx

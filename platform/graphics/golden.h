@@ -9,6 +9,7 @@
 #include "platform/graphics/png.h"
 
 #include <string>
+#include <string_view>
 
 namespace gfx {
 
@@ -21,5 +22,9 @@ struct GoldenResult {
 // names the actual picture.
 GoldenResult CompareWithGolden(const IndexedPicture& actual, const std::string& reference_png);
 GoldenResult CompareWithGolden(const machine::Video& video, const std::string& reference_png);
+
+// The colour of pixel (x, y) of an image block as getimage writes it (an
+// icon file holds one), or -1 outside the block or past its bytes.
+int BlockPixel(std::string_view block, int x, int y);
 
 } // namespace gfx
