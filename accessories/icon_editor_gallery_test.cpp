@@ -50,10 +50,7 @@ TEST_P(IconEditorGalleryTest, TheEditorWithADrawing) {
              return dots + "release\nwait 30\n";
          },
          [&] {
-             EXPECT_GE(window->y1, 20);
-             EXPECT_LE(window->y2, toolkit::ScreenMaxY) << "the window runs off the screen";
-             std::string error;
-             EXPECT_TRUE(gfx::WriteVideoPng(picture, machine::VideoMemory(), &error)) << error;
+             toolkit::testing::GalleryShot(*window, picture);
              return kFinish;
          }});
 }

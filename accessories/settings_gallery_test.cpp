@@ -43,10 +43,7 @@ struct SettingsGallery : desktop::DesktopTest, ::testing::WithParamInterface<Loo
         toolkit::DialogStartHook = [this](toolkit::Window* w) {
             if (picture.empty())
                 return;
-            EXPECT_GE(w->y1, 20) << picture;
-            EXPECT_LE(w->y2, toolkit::ScreenMaxY) << picture << ": the window runs off the screen";
-            std::string error;
-            EXPECT_TRUE(gfx::WriteVideoPng(picture, machine::VideoMemory(), &error)) << error;
+            toolkit::testing::GalleryShot(*w, picture);
             ++pictures_taken;
             picture.clear();
             Script("key ESC\n");

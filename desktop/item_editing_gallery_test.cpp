@@ -48,10 +48,7 @@ protected:
         toolkit::DialogStartHook = [this](toolkit::Window* w) {
             if (picture.empty() || w->title != wanted)
                 return;
-            EXPECT_GE(w->y1, 20) << picture;
-            EXPECT_LE(w->y2, toolkit::ScreenMaxY) << picture << ": the window runs off the screen";
-            std::string error;
-            EXPECT_TRUE(gfx::WriteVideoPng(picture, machine::VideoMemory(), &error)) << error;
+            toolkit::testing::GalleryShot(*w, picture);
             ++pictures_taken;
             picture.clear();
             Script(std::exchange(when_shown, {}));

@@ -1,9 +1,14 @@
 #pragma once
 // Test support for the galleries, the pictures of windows left for people to
 // look at in the build tree's gallery/: the four looks every gallery shows
-// (480 and 350 lines, a 3-D and a flat scheme) and where the pictures go.
+// (480 and 350 lines, a 3-D and a flat scheme), where the pictures go, and
+// taking one. Link karvel_graphics_png.
 
+#include "platform/graphics/png.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/video.h"
+#include "toolkit/screen.h"
+#include "toolkit/window.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,6 +48,15 @@ inline std::string GalleryPicture(const std::string& file_name) {
     std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
     std::filesystem::create_directories(dir);
     return (dir / file_name).string();
+}
+
+// Writes the screen, with the dialog `w` on it, to the gallery picture
+// `path`; the window must lie below the title bar and on the screen.
+inline void GalleryShot(const Window& w, const std::string& path) {
+    EXPECT_GE(w.y1, 20) << path;
+    EXPECT_LE(w.y2, ScreenMaxY) << path << ": the window runs off the screen";
+    std::string error;
+    EXPECT_TRUE(gfx::WriteVideoPng(path, machine::VideoMemory(), &error)) << error;
 }
 
 } // namespace toolkit::testing

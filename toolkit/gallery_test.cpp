@@ -49,10 +49,7 @@ struct GalleryTest : testing::ToolkitTest, ::testing::WithParamInterface<Look> {
         DialogStartHook = [this](Window* w) {
             if (picture.empty())
                 return;
-            EXPECT_GE(w->y1, 20) << picture;
-            EXPECT_LE(w->y2, ScreenMaxY) << picture << ": the window runs off the screen";
-            std::string error;
-            EXPECT_TRUE(gfx::WriteVideoPng(picture, machine::VideoMemory(), &error)) << error;
+            toolkit::testing::GalleryShot(*w, picture);
             ++pictures_taken;
             picture.clear();
             Script(std::exchange(when_shown, {}));
