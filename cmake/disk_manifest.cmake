@@ -1,7 +1,8 @@
-# Writes PROGRAMS.SUM onto the distribution disk: the SHA-256 of every native
-# program on it, one "SUM NAME" a line. The host reads it to know the
-# machine's own programs, wherever copies of them are installed.
-#   cmake -DDISK=<disk dir> -P disk_manifest.cmake
+# Writes the manifest of the distribution disk's native programs: the SHA-256
+# of each, one "SUM NAME" a line. The host reads it to know the machine's own
+# programs, wherever copies of them are installed. It lives beside the host,
+# never on a drive, where no program of the machine could add to it.
+#   cmake -DDISK=<disk dir> -DOUTPUT=<manifest file> -P disk_manifest.cmake
 file(GLOB files LIST_DIRECTORIES false "${DISK}/*")
 list(SORT files)
 set(text "")
@@ -14,9 +15,11 @@ foreach(file ${files})
     endif()
 endforeach()
 set(old "")
-if(EXISTS ${DISK}/PROGRAMS.SUM)
-    file(READ ${DISK}/PROGRAMS.SUM old)
+if(EXISTS ${OUTPUT})
+    file(READ ${OUTPUT} old)
 endif()
 if(NOT old STREQUAL text)
-    file(WRITE ${DISK}/PROGRAMS.SUM "${text}")
+    file(WRITE ${OUTPUT} "${text}")
 endif()
+# Earlier builds kept it on the disk itself.
+file(REMOVE ${DISK}/PROGRAMS.SUM)

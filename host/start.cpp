@@ -48,12 +48,21 @@ bool ExistsIgnoringCase(const fs::path& directory, const std::string& name) {
     return false;
 }
 
-// The native programs the machine may run: those of the manifest the build
-// wrote onto the host's own distribution disk (never the one a --drive A:
-// names, which a program could have written), and those --trust names.
+// The manifest of the disk's programs, beside the host in a build tree or in
+// the installed share/karvel: a file of the host's own, on no drive.
+fs::path Manifest() {
+    fs::path here = ExecutableDirectory();
+    std::error_code ec;
+    if (fs::is_regular_file(here / "programs.sum", ec))
+        return here / "programs.sum";
+    return here / ".." / "share" / "karvel" / "programs.sum";
+}
+
+// The native programs the machine may run: those of the host's own manifest,
+// and those --trust names. Nothing on a drive has a say in it.
 bool TrustNativePrograms(const HostOptions& options, std::string* error) {
     std::string sums;
-    std::ifstream manifest(fs::path(DistributionDisk()) / "PROGRAMS.SUM");
+    std::ifstream manifest(Manifest());
     for (std::string line; std::getline(manifest, line);)
         if (line.size() >= 64)
             sums += line.substr(0, 64) + "\n";
