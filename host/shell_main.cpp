@@ -10,10 +10,17 @@
 
 #include "host/first_run.h"
 #include "platform/command/command.h"
+#include "platform/command/confinement.h"
 
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 int main(int argc, char** argv) {
+    // Before anything runs: what the start command starts stays inside.
+    std::string why;
+    if (!command::Confine(command::MachineConfinement(), &why))
+        std::fprintf(stderr, "karvel: the machine's programs run unconfined (%s)\n", why.c_str());
     bool first_run = false, prompt = false;
     for (int i = 2; i < argc; ++i) {
         first_run = first_run || std::string_view(argv[i]) == "--first-run";

@@ -123,25 +123,25 @@ TEST_F(Children, OnlyTrustedNativeProgramsRunAndNoHostScriptEver) {
     EXPECT_NE(screen.find("EVIL.EXE  in C:\\"), std::string::npos) << screen;
 }
 
-// DOSBox without our settings file would wait at its own prompt: when the
-// file cannot be written the program is not started, and the console says why.
-TEST_F(Children, AnMsDosProgramIsNotStartedWhenItsSettingsCannotBeWritten) {
+// DOSBox's settings are handed over in memory: a data folder where nothing
+// can be written (no log then) does not keep the program from running.
+TEST_F(Children, AnMsDosProgramRunsWhenTheDataFolderCannotBeWritten) {
     if (std::system("command -v dosbox > /dev/null") != 0)
         GTEST_SKIP() << "no DOSBox";
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string kept = old ? old : "";
     setenv("XDG_DATA_HOME", "/dev/null/data", 1); // below a file: nothing can be made there
-    m.WriteFile("RET.COM", "\xC3");
-    Batch("T.BAT", "@echo off\nRET\necho after\n");
+    fs::copy_file(KARVEL_ARGS_COM, m.HostPath("ARGS.COM"));
+    Batch("T.BAT", "@echo off\nARGS ran\necho after\n");
     command::RunPermanentShell("T");
     old ? setenv("XDG_DATA_HOME", kept.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     std::string screen;
     for (int row = 0; row < 4; ++row)
         for (const machine::TextCell& cell : machine::VideoMemory().text[row])
             screen += static_cast<char>(cell.ch);
-    EXPECT_NE(screen.find("Cannot write DOSBox's settings for RET.COM"), std::string::npos)
-        << screen;
+    EXPECT_EQ(screen.find("Cannot"), std::string::npos) << screen;
     EXPECT_NE(screen.find("after"), std::string::npos) << screen;
+    EXPECT_EQ(m.ReadFile("ARGS.TXT"), " ran");
 }
 
 } // namespace

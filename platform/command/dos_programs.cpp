@@ -8,6 +8,7 @@
 
 #include "platform/command/dos_programs.h"
 
+#include "platform/command/confinement.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/drives.h"
 
@@ -17,7 +18,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -110,9 +111,11 @@ DosRun MachineRun(const std::string& dos_path, std::string_view arguments) {
     for (int drive = 0; drive < machine::kDriveCount; ++drive) {
         std::string root = machine::DriveRoot(drive);
         if (!root.empty())
-            run.drives.push_back(
-                {static_cast<char>('A' + drive), root, machine::CurrentDirectory(drive)});
+            run.drives.push_back({static_cast<char>('A' + drive), root,
+                                  machine::CurrentDirectory(drive),
+                                  machine::DriveWriteProtected(drive)});
     }
+    run.confined = Confined();
     run.current_drive = static_cast<char>('A' + machine::CurrentDrive());
     run.program = dos_path;
     run.arguments = std::string(arguments);
@@ -142,6 +145,21 @@ std::vector<std::string> DosBoxEnvironment(const machine::HostWindow& window) {
     return env;
 }
 
+// The descriptor DOSBox reads its settings from.
+constexpr int kSettingsFd = 3;
+
+bool WriteWhole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& words) {
     std::vector<char*> pointers;
     for (std::string& w : words)
@@ -153,9 +171,11 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 // Starts DOSBox and waits for it; its exit status, or -1 when it could not be
 // started. Its own messages go to the log, not onto the machine's console.
 int RunDosBox(std::vector<std::string> argv, std::vector<std::string> env,
-              const std::string& folder, const std::string& log) {
+              const std::string& folder, const std::string& log, int settings) {
     std::vector<char*> args = Pointers(argv), envp = Pointers(env);
     int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (output < 0) // a full or read-only data folder: the run goes on without its log
+        output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (output < 0 || input < 0) {
         for (int fd : {output, input})
@@ -170,9 +190,14 @@ int RunDosBox(std::vector<std::string> argv, std::vector<std::string> env,
         ::dup2(input, 0);
         ::dup2(output, 1);
         ::dup2(output, 2);
-        ::syscall(SYS_close_range, 3U, ~0U, 0U); // nothing of the machine's goes along
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);      // it ends with the session
-        if (::getppid() != parent || ::chdir(folder.c_str()) != 0)
+        if (settings == kSettingsFd) // dup2 onto itself would keep close-on-exec
+            ::fcntl(settings, F_SETFD, 0);
+        else
+            ::dup2(settings, kSettingsFd);
+        ::syscall(SYS_close_range, kSettingsFd + 1U, ~0U,
+                  0U);                      // nothing of the machine's goes along
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // it ends with the session
+        if (::getppid() != parent || (::chdir(folder.c_str()) != 0 && ::chdir("/") != 0))
             ::_exit(127);
         ::execve(args[0], args.data(), envp.data());
         ::_exit(127);
@@ -211,8 +236,11 @@ std::string DosBoxConfiguration(const DosRun& run, std::string* skipped) {
     text += "[autoexec]\n@echo off\n";
     std::string cd_lines;
     for (const DosRun::Drive& drive : run.drives) {
-        if (drive.letter == 'Z' || !Nameable(drive.host_directory)) {
-            // Z: is DOSBox's own drive.
+        // Z: is DOSBox's own drive. DOSBox cannot write-protect a folder it
+        // mounts, so a write-protected drive goes along only where the kernel
+        // holds DOSBox to reading it.
+        if (drive.letter == 'Z' || !Nameable(drive.host_directory) ||
+            (drive.write_protected && !run.confined)) {
             if (skipped)
                 *skipped += std::string(skipped->empty() ? "" : " ") + drive.letter + ":";
             continue;
@@ -222,6 +250,9 @@ std::string DosBoxConfiguration(const DosRun& run, std::string* skipped) {
             cd_lines += std::string(1, drive.letter) + ":\ncd \\" +
                         StartUpText(drive.current_directory) + "\n";
     }
+    // From here on no MOUNT, IMGMOUNT, BOOT or settings writer: the program
+    // sees the drives above and nothing else.
+    text += "config -securemode > nul\n";
     for (const auto& [name, value] : run.variables)
         text += "set " + StartUpText(name) + "=" + StartUpText(value) + "\n";
     text += cd_lines + run.current_drive + ":\n";
@@ -242,22 +273,23 @@ void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
     std::string skipped;
     std::string configuration = DosBoxConfiguration(run, &skipped);
     if (!skipped.empty())
-        Say("DOSBox cannot mount " + skipped + " (DOSBox's own, or a folder name it cannot read).");
+        Say("DOSBox cannot mount " + skipped +
+            " (DOSBox's own, a folder name it cannot read, or a write-protected drive that this "
+            "kernel cannot keep DOSBox from changing).");
     std::error_code ec;
     std::string folder = DataFolder();
     fs::create_directories(folder, ec);
-    std::string ours = (fs::path(folder) / ("dosbox-" + std::to_string(::getpid()) + ".conf"));
-    // Without our file DOSBox would start at its own prompt and run nothing.
-    std::ofstream out(ours, std::ios::binary | std::ios::trunc);
-    out << configuration;
-    out.close();
-    if (!out) {
-        fs::remove(ours, ec);
-        Say("Cannot write DOSBox's settings for " + name + " into " + folder +
-            " (is the disk full or write-protected?); " + name + " was not started.");
+    // The settings live in memory, named to DOSBox by the descriptor it
+    // inherits, so that no file of them outlives a run that was killed.
+    int settings = static_cast<int>(::memfd_create("dosbox.conf", MFD_CLOEXEC));
+    if (settings < 0 || !WriteWhole(settings, configuration)) {
+        if (settings >= 0)
+            ::close(settings);
+        Say("Cannot hand DOSBox its settings for " + name + "; " + name + " was not started.");
         return;
     }
-    std::vector<std::string> argv = {dosbox, "-conf", ours};
+    std::vector<std::string> argv = {dosbox, "-conf",
+                                     "/proc/self/fd/" + std::to_string(kSettingsFd)};
     if (std::string user = UserConfiguration(); fs::is_regular_file(user, ec)) {
         argv.push_back("-conf");
         argv.push_back(user);
@@ -266,10 +298,10 @@ void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
     if (lend)
         machine::LendScreen(true);
     int status = RunDosBox(std::move(argv), DosBoxEnvironment(run.window), folder,
-                           (fs::path(folder) / "dosbox.log").string());
+                           (fs::path(folder) / "dosbox.log").string(), settings);
+    ::close(settings);
     if (lend)
         machine::LendScreen(false);
-    fs::remove(ours, ec);
     if (status < 0)
         Say("Cannot start DOSBox (" + dosbox + ") for " + name + ".");
     else if (status != 0)

@@ -28,6 +28,7 @@ struct DosRun {
         char letter = 'C';
         std::string host_directory;
         std::string current_directory; // DOS form below the root, "" for the root
+        bool write_protected = false;
     };
     std::vector<Drive> drives;
     char current_drive = 'C';
@@ -35,12 +36,15 @@ struct DosRun {
     std::string arguments; // the command tail as typed
     Variables variables;
     machine::HostWindow window; // not shown: a headless session
+    bool confined = false;      // the kernel holds DOSBox to the machine's rules
 };
 
 // The configuration file of one run: the window, sound, and the start-up
 // lines that mount the drives, set the environment, run the program and end
-// DOSBox. A drive whose host folder cannot be named on a mount line (a double
-// quote or a control character in it) is left out and listed in `skipped`.
+// DOSBox, after which DOSBox's secure mode forbids any other mount. A drive
+// whose host folder cannot be named on a mount line (a double quote or a
+// control character in it), or a write-protected one when DOSBox is not
+// confined, is left out and listed in `skipped`.
 std::string DosBoxConfiguration(const DosRun& run, std::string* skipped = nullptr);
 
 // Runs the program through DOSBox; ERRORLEVEL becomes 0, since DOSBox does

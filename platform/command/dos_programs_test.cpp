@@ -50,6 +50,7 @@ TEST(DosPrograms, ConfigurationMountsTheDrivesAndRunsTheProgramWhereTheMachineIs
     EXPECT_EQ(autoexec, "[autoexec]\n@echo off\n"
                         "mount A \"/media/disk\"\nmount C \"/home/u/drive_c\"\n"
                         "mount D \"/srv/games\"\n"
+                        "config -securemode > nul\n"
                         "set PATH=C:\\KARVEL;D:\\GAMES\nset PROMPT=$p$g\n"
                         "C:\ncd \\WORK\\SUB\nD:\ncd \\GAMES\nC:\n"
                         "D:\\GAMES\\DIG.EXE /level 3\nexit\n");

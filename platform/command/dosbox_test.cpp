@@ -141,4 +141,38 @@ TEST_F(Dosbox, TheDesktopItemGoesThroughTheWholeLaunchCycle) {
               std::string::npos);
 }
 
+// The host, its shell and a copy of the disk in the test's own folder, so
+// that a program that gets past the walls changes only the copy.
+fs::path PrivateInstallation(const fs::path& dir) {
+    fs::path build = fs::path(KARVEL_HOST).parent_path();
+    fs::path here = dir / "inst";
+    fs::create_directories(here);
+    for (const char* file : {"karvel", "karvel-shell", "programs.sum"})
+        fs::copy_file(build / file, here / file);
+    fs::copy(build / "disk", here / "disk", fs::copy_options::recursive);
+    return here;
+}
+
+// An MS-DOS program asks DOSBox to mount a host folder (through DOSBox's
+// command interpreter and through MOUNT itself), writes there, and writes
+// and deletes on drive A:. None of it happens, and the batch file goes on.
+TEST_F(Dosbox, AnMsDosProgramCannotMountWriteDriveAOrLeaveTheDrives) {
+    fs::path inst = PrivateInstallation(dir);
+    fs::create_directories(dir / "outside");
+    fs::copy_file(KARVEL_ESCAPE_COM, dir / "c" / "ESCAPE.COM");
+    Write("c/RUN.BAT",
+          "@echo off\r\nESCAPE " + (dir / "outside").string() + "\r\necho after> AFTER.TXT\r\n");
+    Write("script.txt", "wait-exit 30000\n");
+    EXPECT_EQ(
+        Spawn({(inst / "karvel").string(), "--headless", "--drive", "C=" + (dir / "c").string(),
+               "--script", (dir / "script.txt").string(), "C:\\RUN.BAT"}),
+        0)
+        << errors;
+    EXPECT_TRUE(fs::is_empty(dir / "outside"));
+    EXPECT_FALSE(fs::exists(inst / "disk" / "WRITTEN.TXT"));
+    EXPECT_TRUE(fs::exists(inst / "disk" / "KARVEL2.EXE"));
+    EXPECT_EQ(Read("c/DONE.TXT"), "x\r"); // it ran to its end
+    EXPECT_EQ(Read("c/AFTER.TXT"), "after\r\n");
+}
+
 } // namespace
