@@ -1,5 +1,6 @@
 #include "host/start.h"
 
+#include "host/drive_claims.h"
 #include "host/leftovers.h"
 #include "platform/command/dos_programs.h"
 #include "platform/command/trust.h"
@@ -123,10 +124,16 @@ bool SetUpSession(const HostOptions& options, std::string* error) {
                      " is not a directory";
             return false;
         }
-    if (!TrustNativePrograms(options, error))
-        return false;
     // The distribution disk is not the user's to change, unless mapped by hand.
     machine::SetDriveWriteProtected(0, default_disk);
+    // Before anything is written: the drives this session may change are its
+    // own, or it does not start.
+    for (int drive = 0; drive < machine::kDriveCount; ++drive)
+        if (!roots[drive].empty() && !machine::DriveWriteProtected(drive) &&
+            !ClaimDriveFolder(static_cast<char>('A' + drive), roots[drive], error))
+            return false;
+    if (!TrustNativePrograms(options, error))
+        return false;
     for (int drive = 0; drive < machine::kDriveCount; ++drive)
         if (!roots[drive].empty() && !machine::DriveWriteProtected(drive))
             RemoveLeftoverTemporaryFiles(roots[drive]);

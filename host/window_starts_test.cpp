@@ -120,10 +120,17 @@ struct WindowStarts : testing::Test {
               const std::string& script = "wait-exit 20000\n"
                                           "expect-text \"the window is up\"\n") const {
         std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> words = {host::HostProgram(),           "--drive",
-                                          "C=" + (dir / "c").string(),   "--drive",
-                                          "A=" + (dir / "c").string(),   "--script",
-                                          (dir / "script.txt").string(), "ECHO the window is up"};
+        pid_t pid =
+            Launch({"--drive", "C=" + (dir / "c").string(), "--drive", "A=" + (dir / "c").string(),
+                    "--script", (dir / "script.txt").string(), "ECHO the window is up"},
+                   errors_file);
+        return pid > 0 ? WaitWithin(pid, kGuardMs) : -2;
+    }
+
+    // Starts the host with `args` on the test's display; its process id.
+    pid_t Launch(std::vector<std::string> args, const std::string& errors_file) const {
+        std::vector<std::string> words = {host::HostProgram()};
+        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv = Pointers(words);
         std::vector<std::string> variables;
         for (char** v = environ; *v; ++v)
@@ -149,7 +156,14 @@ struct WindowStarts : testing::Test {
         pid_t pid = -1;
         int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? WaitWithin(pid, kGuardMs) : -2;
+        return spawned == 0 ? pid : -1;
+    }
+
+    std::string Errors(const std::string& errors_file) const {
+        std::ifstream in(errors_file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 };
 
@@ -193,6 +207,48 @@ TEST_F(WindowStarts, TheFirstWindowIsTheLargestWholeScaleThatFits) {
     StopServer();
     EXPECT_EQ(status, 0);
     EXPECT_NE(geometry.find("Geometry: 1280x960"), std::string::npos) << geometry;
+}
+
+// A drive folder belongs to one session at a time: while a windowed session
+// runs on drive C:, a second one on it, headless or windowed, is refused with
+// the first one's process id before it writes anything; once the first is
+// killed (kill -9, no chance to clean up) the next start takes the folder.
+TEST_F(WindowStarts, ASecondSessionOnADriveIsRefusedUntilTheFirstHasDied) {
+    ASSERT_TRUE(StartServer()) << "Xvfb did not start";
+    std::string drive = "C=" + (dir / "c").string();
+    std::string first_errors = (dir / "first.txt").string(), errors = (dir / "errors.txt").string();
+    pid_t first = Launch({"--drive", drive, "ECHO first"}, first_errors);
+    ASSERT_GT(first, 0);
+    std::ofstream(dir / "script.txt") << "wait-exit 5000\n";
+    std::vector<std::string> headless = {"--headless",
+                                         "--drive",
+                                         drive,
+                                         "--script",
+                                         (dir / "script.txt").string(),
+                                         "ECHO second> SECOND.TXT"};
+    // The first session holds the folder once it is set up.
+    int status = 0;
+    for (int tries = 0; tries < 200; ++tries) {
+        status = WaitWithin(Launch(headless, errors), kGuardMs);
+        if (status == 2)
+            break;
+        fs::remove(dir / "c" / "SECOND.TXT");
+        usleep(50'000);
+    }
+    ASSERT_EQ(status, 2) << Errors(errors) << Errors(first_errors);
+    EXPECT_NE(Errors(errors).find("is in use by another Karvel session (process " +
+                                  std::to_string(first) + ")"),
+              std::string::npos)
+        << Errors(errors);
+    EXPECT_EQ(WaitWithin(Launch({"--drive", drive, "ECHO third"}, errors), kGuardMs), 2)
+        << Errors(errors);
+    EXPECT_NE(Errors(errors).find("is in use"), std::string::npos) << Errors(errors);
+    EXPECT_FALSE(fs::exists(dir / "c" / "SECOND.TXT"));
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    EXPECT_EQ(WaitWithin(Launch(headless, errors), kGuardMs), 0) << Errors(errors);
+    EXPECT_TRUE(fs::exists(dir / "c" / "SECOND.TXT"));
 }
 
 } // namespace
