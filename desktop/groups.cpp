@@ -139,7 +139,7 @@ bool IsGroupFileName(std::string_view name) {
     for (size_t i = 0; i < name.size(); ++i)
         if (i != dot && !ValidNameCharacter(name[i]))
             return false;
-    return UpperCase(name.substr(dot)) == ".GRP";
+    return UpperCase(name.substr(dot)) == ".GRP" && !dos::IsDeviceName(name);
 }
 
 void GroupPathRepair(GroupPath& path) {

@@ -106,8 +106,9 @@ TEST_F(Groups, NamesThatAreNotGroupFilesAreNeverWritten) {
                                 "ELF not a group";
     Write("CALC.EXE", program);
     Write("KARVEL.INI", "[SYSTEM]\n*\n*END*\n");
-    for (const char* name : {"CALC.EXE", "KARVEL.INI", "..\\KARVEL\\GAMES.GRP", "C:GAMES.GRP",
-                             "GAMESLONG.GRP", ".GRP", "GAMES.GRPX"}) {
+    for (const char* name :
+         {"CALC.EXE", "KARVEL.INI", "..\\KARVEL\\GAMES.GRP", "C:GAMES.GRP", "GAMESLONG.GRP", ".GRP",
+          "GAMES.GRPX", "PRN.GRP", "nul.grp", "COM1.GRP"}) {
         EXPECT_FALSE(IsGroupFileName(name)) << name;
         Enter(1, name);
         EXPECT_EQ(G().EntryCount(), 0) << name;

@@ -7,6 +7,11 @@
 namespace desktop {
 
 int ConfirmWrite(std::string_view path) {
+    // A device name (PRN.PGM) would open the device, not a file.
+    if (dos::IsDeviceName(path.substr(path.find_last_of("\\:") + 1))) {
+        toolkit::MessageBox({"ERROR", "", "Bad file name."});
+        return 0;
+    }
     int result = 1;
     bool existed = false;
     if (dos::File* old = dos::fopen(path, "rt")) {

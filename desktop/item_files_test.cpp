@@ -48,6 +48,11 @@ TEST_F(ConfirmWriteTest, OverwriteQuestionKeepsTheOldBytesWhicheverTheAnswer) {
 TEST_F(ConfirmWriteTest, ANameThatCannotBeCreatedIsRefused) {
     Script("key ENTER"); // the "Bad file name." box
     EXPECT_EQ(ConfirmWrite("NOWHERE\\X.PGM"), 0);
+    // A device's name opens the device, wherever it stands.
+    for (const char* device : {"PRN.PGM", "C:\\KARVEL\\lpt1.pgm", "NUL"}) {
+        Script("key ENTER");
+        EXPECT_EQ(ConfirmWrite(device), 0) << device;
+    }
 }
 
 } // namespace

@@ -99,6 +99,10 @@ int rmdir(std::string_view path);
 int unlink(std::string_view path);
 int rename(std::string_view from, std::string_view to);
 bool exists(std::string_view path);
+// True for a file name DOS keeps for a device in every directory (CON, PRN,
+// AUX, NUL, COM1 to COM4, LPT1 to LPT3, CLOCK$), with or without an extension
+// and in any case: a file of that name is never a file on the disk.
+bool IsDeviceName(std::string_view file_name);
 // The full DOS form of a path ("C:\\KARVEL\\X.TXT"), with the current drive
 // and directory applied and "." and ".." resolved, whether or not it exists;
 // nothing for a path that is not valid. Wildcards are kept in the last part.

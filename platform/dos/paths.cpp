@@ -297,4 +297,10 @@ DeviceKind DeviceOf(const DosPath& path) {
     return DeviceKind::None;
 }
 
+bool IsDeviceName(std::string_view file_name) {
+    DosPath path;
+    path.parts.push_back(UpperCase(file_name));
+    return DeviceOf(path) != DeviceKind::None;
+}
+
 } // namespace dos
