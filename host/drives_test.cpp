@@ -83,6 +83,26 @@ TEST_F(SessionDrives, LeftoversOfInterruptedWritesAreRemovedAtTheStart) {
     EXPECT_EQ(host::RemoveLeftoverTemporaryFiles((dir / "c").string()), 0);
 }
 
+// A session killed during a DOSBox run in an earlier version left the run's
+// settings in the data folder; the next start removes them, except the file
+// of a process that still runs.
+TEST_F(SessionDrives, DosBoxSettingsLeftByAKilledSessionAreRemovedAtTheStart) {
+    fs::path data = dir / "data" / "karvel";
+    fs::create_directories(data);
+    std::ofstream(data / "dosbox-999999999.conf") << "[autoexec]\n";
+    std::string running = "dosbox-" + std::to_string(::getpid()) + ".conf";
+    std::ofstream(data / running) << "[autoexec]\n";
+    std::ofstream(data / "dosbox-notes.conf") << "not ours\n";
+    host::HostRun run = host::RunCommand(
+        {"/usr/bin/env", "XDG_DATA_HOME=" + (dir / "data").string(), host::HostProgram(),
+         "--headless", "--drive", "C=" + (dir / "c").string(), "ECHO x"},
+        (dir / "errors.txt").string());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(fs::exists(data / "dosbox-999999999.conf"));
+    EXPECT_TRUE(fs::exists(data / running));
+    EXPECT_TRUE(fs::exists(data / "dosbox-notes.conf"));
+}
+
 TEST_F(SessionDrives, AFileSizeLimitBelowTheMachinesMemoryIsNamed) {
     host::HostRun run = host::RunCommand(
         {"/bin/sh", "-c",

@@ -1,6 +1,8 @@
 #include "host/leftovers.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 
 namespace host {
@@ -15,7 +17,32 @@ bool TemporaryName(const std::string& name) {
     return name.size() == 14 && name.rfind(".karvel-", 0) == 0;
 }
 
+// "dosbox-" digits ".conf": the process id of the run's shell.
+int SettingsOwner(const std::string& name) {
+    const std::string head = "dosbox-", tail = ".conf";
+    if (name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return -1;
+    std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(digits);
+}
+
 } // namespace
+
+int RemoveLeftoverDosBoxSettings(const std::string& data_folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data_folder, ec)) {
+        int owner = SettingsOwner(entry.path().filename().string());
+        if (owner <= 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec))
+            continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH && fs::remove(entry.path(), ec))
+            ++removed;
+    }
+    return removed;
+}
 
 int RemoveLeftoverTemporaryFiles(const std::string& drive_root) {
     std::error_code ec;

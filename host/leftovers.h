@@ -11,4 +11,10 @@ namespace host {
 // following links. Returns how many were removed.
 int RemoveLeftoverTemporaryFiles(const std::string& drive_root);
 
+// Removes the DOSBox settings files ("dosbox-PID.conf") that earlier versions
+// wrote into the data folder for a run and left there when the session was
+// killed during it; a file whose process still runs is kept. Returns how many
+// were removed.
+int RemoveLeftoverDosBoxSettings(const std::string& data_folder);
+
 } // namespace host

@@ -138,6 +138,7 @@ bool SetUpSession(const HostOptions& options, std::string* error) {
         if (!roots[drive].empty() && !machine::DriveWriteProtected(drive))
             RemoveLeftoverTemporaryFiles(roots[drive]);
     fs::create_directories(data, ec);
+    RemoveLeftoverDosBoxSettings(data.string());
     machine::SetPrinterSpoolPath((data / "printer.txt").string());
     machine::SetCurrentDrive(2);
     machine::SetCurrentDirectory(2, "");
