@@ -123,6 +123,28 @@ TEST_F(Headless, TimeLimitsStallsAndBadScriptsGiveStatusTwo) {
     EXPECT_NE(bad.errors.find("line 2: needs X and Y"), std::string::npos) << bad.errors;
 }
 
+// A batch file that loops never waits: machine time still goes on (at the
+// pace of real time, once it has stood still for a while), so the script's
+// wait ends and its close stops the loop as a closed window would. And a
+// session given a real-time limit ends there with status 2 and says why.
+TEST_F(Headless, ABusyProgramDoesNotStopTimeAndATimeLimitEndsTheSession) {
+    std::ofstream(dir / "c" / "X.BAT", std::ios::binary) << ":A\r\nGOTO A\r\n";
+    HostRun closed = Run("wait 1000\nclose 500\n", {"C:\\X.BAT"});
+    EXPECT_EQ(closed.status, 0) << closed.errors;
+    EXPECT_NE(closed.errors.find("did not end when asked, so it was stopped"), std::string::npos)
+        << closed.errors;
+
+    std::ofstream(dir / "script.txt") << "wait-exit 100000000\n";
+    HostRun limited =
+        host::RunHost({"--headless", "--time-limit", "2", "--drive", "C=" + (dir / "c").string(),
+                       "--script", (dir / "script.txt").string(), "C:\\X.BAT"},
+                      (dir / "errors.txt").string());
+    EXPECT_EQ(limited.status, 2);
+    EXPECT_NE(limited.errors.find("the session ran past its time limit of 2 s and was ended"),
+              std::string::npos)
+        << limited.errors;
+}
+
 TEST_F(Headless, ACrashIsReportedOnTheConsoleAndTheSessionGoesOn) {
     HostRun run = Run("wait-exit\n"
                       "expect-text \"before\"\n"

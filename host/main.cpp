@@ -7,10 +7,13 @@
 #include "host/script_runner.h"
 #include "host/start.h"
 #include "host/window.h"
+#include "platform/machine/screen.h"
 #include "platform/machine/session.h"
 #include "platform/machine/state.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +68,25 @@ int RunHeadless(const std::vector<machine::ScriptLine>* script, const std::strin
     return host::kScriptPassed;
 }
 
+// A session that outlives its real-time limit (a program that loops, an
+// MS-DOS program waiting for input nobody gives) is ended with status 2.
+void WatchTimeLimit(int limit_s) {
+    std::thread([limit_s] {
+        std::this_thread::sleep_for(std::chrono::seconds(limit_s));
+        std::string dos = machine::OutsideProgram();
+        std::fprintf(stderr,
+                     "karvel: the session ran past its time limit of %d s and was ended%s\n",
+                     limit_s,
+                     dos.empty() ? ""
+                                 : ("; the MS-DOS program " + dos +
+                                    " was still running (waiting for input, or in a loop) and "
+                                    "was stopped")
+                                       .c_str());
+        machine::KillPrograms();
+        std::_Exit(host::kScriptError);
+    }).detach();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +113,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "karvel: %s\n", error.c_str());
         return host::kScriptError;
     }
+    if (options.time_limit_s > 0)
+        WatchTimeLimit(options.time_limit_s);
     const std::vector<machine::ScriptLine>* lines = options.script.empty() ? nullptr : &script;
     bool windowed = !options.headless && !lines;
     std::thread shell;

@@ -45,6 +45,7 @@ const char* const kUsage =
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "  --script FILE       feed input from a script\n"
     "  --shot-dir DIR      where the script's shots are written\n"
+    "  --time-limit S      end the session after S seconds of real time (status 2)\n"
     "  --trust FILE        let the machine run this host program, and copies\n"
     "                      of it (repeatable)\n"
     "  --version           print the version\n"
@@ -105,6 +106,11 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions* o, std::str
         } else if (name == "--shot-dir") {
             ok = take() && !value.empty();
             o->shot_dir = value;
+        } else if (name == "--time-limit") {
+            ok = take() && !value.empty() && value.size() <= 7 &&
+                 value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) > 0;
+            if (ok)
+                o->time_limit_s = std::stoi(value);
         } else if (name == "--trust") {
             ok = take() && !value.empty();
             o->trusted.push_back(value);

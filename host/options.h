@@ -22,6 +22,7 @@ struct HostOptions {
     std::string clock;  // "YYYY-MM-DD HH:MM:SS"; empty: see StartClock
     std::string script; // a script file, or empty
     std::string shot_dir = ".";
+    int time_limit_s = 0; // --time-limit: the session ends with status 2 after this; 0: none
     std::string command; // one DOS command line; empty: the default start command
     // --trust FILE: host programs the machine may run besides its own.
     std::vector<std::string> trusted;

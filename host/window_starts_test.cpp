@@ -226,15 +226,20 @@ TEST_F(WindowStarts, ASecondSessionOnADriveIsRefusedUntilTheFirstHasDied) {
                                          "--script",
                                          (dir / "script.txt").string(),
                                          "ECHO second> SECOND.TXT"};
-    // The first session holds the folder once it is set up.
-    int status = 0;
-    for (int tries = 0; tries < 200; ++tries) {
-        status = WaitWithin(Launch(headless, errors), kGuardMs);
-        if (status == 2)
-            break;
-        fs::remove(dir / "c" / "SECOND.TXT");
+    // The first session holds the folder once it is set up: the kernel's
+    // list of locks shows it.
+    auto holds = [first] {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("FLOCK") != std::string::npos &&
+                line.find(" " + std::to_string(first) + " ") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (int tries = 0; tries < 600 && !holds(); ++tries)
         usleep(50'000);
-    }
+    ASSERT_TRUE(holds()) << Errors(first_errors);
+    int status = WaitWithin(Launch(headless, errors), kGuardMs);
     ASSERT_EQ(status, 2) << Errors(errors) << Errors(first_errors);
     EXPECT_NE(Errors(errors).find("is in use by another Karvel session (process " +
                                   std::to_string(first) + ")"),

@@ -297,9 +297,11 @@ void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
     bool lend = run.window.shown;
     if (lend)
         machine::LendScreen(true);
+    machine::SetOutsideProgram(name);
     int status = RunDosBox(std::move(argv), DosBoxEnvironment(run.window), folder,
                            (fs::path(folder) / "dosbox.log").string(), settings);
     ::close(settings);
+    machine::SetOutsideProgram("");
     if (lend)
         machine::LendScreen(false);
     if (status < 0)

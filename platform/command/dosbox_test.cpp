@@ -141,6 +141,20 @@ TEST_F(Dosbox, TheDesktopItemGoesThroughTheWholeLaunchCycle) {
               std::string::npos);
 }
 
+// A headless session cannot give an MS-DOS program a key: one that waits
+// for a key is stopped at the session's time limit, which names it.
+TEST_F(Dosbox, AProgramWaitingForAKeyIsStoppedAtTheTimeLimitWithItsName) {
+    Write("c/KEY.COM", std::string("\xB4\x00\xCD\x16\xC3", 5)); // wait for a key, end
+    Write("script.txt", "wait-exit 100000000\n");
+    EXPECT_EQ(Spawn({KARVEL_HOST, "--headless", "--time-limit", "4", "--drive",
+                     "C=" + (dir / "c").string(), "--script", (dir / "script.txt").string(),
+                     "C:\\KEY.COM"}),
+              2);
+    EXPECT_FALSE(timed_out);
+    EXPECT_NE(errors.find("the MS-DOS program KEY.COM was still running"), std::string::npos)
+        << errors;
+}
+
 // The host, its shell and a copy of the disk in the test's own folder, so
 // that a program that gets past the walls changes only the copy.
 fs::path PrivateInstallation(const fs::path& dir) {

@@ -123,9 +123,46 @@ void Stall(State& s) {
         }
 }
 
+// A program that keeps running and never waits (a batch file that loops, an
+// MS-DOS program in DOSBox) would stop virtual time for good. Once virtual
+// time has stood still this long in real time, the observer lets it follow
+// real time until the programs wait again. Longer than any program takes to
+// start under load, so that a session whose programs do wait repeats exactly.
+constexpr int64_t kBusyGraceNs = 2'000'000'000;
+
+struct BusyWatch {
+    int64_t still_since_ns = MonotonicNs(); // when virtual time last moved by itself
+    int64_t moved_ns = still_since_ns;      // when this watch last moved it
+    int64_t seen_ms = -1;
+};
+
+// The observer's look while it sleeps; lock held.
+void FollowRealTimeWhileBusy(State& s, BusyWatch& watch) {
+    int64_t now_ns = MonotonicNs();
+    if (watch.seen_ms != s.clock.now_ms) {
+        watch.still_since_ns = watch.moved_ns = now_ns;
+        watch.seen_ms = s.clock.now_ms;
+        return;
+    }
+    if (now_ns - watch.still_since_ns < kBusyGraceNs)
+        return;
+    int64_t step_ms = (now_ns - watch.moved_ns) / 1'000'000;
+    if (step_ms <= 0)
+        return;
+    watch.moved_ns += step_ms * 1'000'000;
+    int64_t now = s.clock.now_ms + step_ms;
+    __atomic_store_n(&s.clock.now_ms, now, __ATOMIC_RELEASE);
+    watch.seen_ms = now;
+    DeliverDue(s, now);
+    WakeReady(s, now, false);
+    WakeReady(s, now, true);
+}
+
 // Asleep until woken; now and then it looks for dead participants, which
 // nobody else would notice once every live one sleeps.
 void SleepUntilRunning(LockGuard& lock, State& s, Slot& me) {
+    BusyWatch watch;
+    watch.seen_ms = s.clock.now_ms;
     while (me.mode != SlotMode::Running) {
         uint32_t seen = __atomic_load_n(&me.futex, __ATOMIC_ACQUIRE);
         lock.Unlock();
@@ -135,6 +172,8 @@ void SleepUntilRunning(LockGuard& lock, State& s, Slot& me) {
             ReleaseDead(s);
             Advance(s);
         }
+        if (me.mode != SlotMode::Running && me.observer)
+            FollowRealTimeWhileBusy(s, watch);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/machine/internal.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace machine {
 
 HostWindow HostWindowPlace() {
@@ -31,6 +34,18 @@ void LendScreen(bool lent) {
 
 bool ScreenLent() {
     return __atomic_load_n(&Current().host.screen_lent, __ATOMIC_ACQUIRE) != 0;
+}
+
+void SetOutsideProgram(const std::string& name) {
+    HostState& h = Current().host;
+    size_t size = std::min(name.size(), sizeof h.outside_program - 1);
+    std::memcpy(h.outside_program, name.data(), size);
+    h.outside_program[size] = 0;
+}
+
+std::string OutsideProgram() {
+    const HostState& h = Current().host;
+    return std::string(h.outside_program, strnlen(h.outside_program, sizeof h.outside_program));
 }
 
 } // namespace machine

@@ -5,6 +5,8 @@
 // its window is; the interpreter lends the screen and reads that record to
 // open DOSBox alike.
 
+#include <string>
+
 namespace machine {
 
 struct HostWindow {
@@ -21,5 +23,10 @@ void SetHostWindowPlace(const HostWindow& window); // the host
 // raised); the host's display thread is woken either way.
 void LendScreen(bool lent);
 bool ScreenLent();
+
+// The name of the MS-DOS program DOSBox runs now, or empty: the host names it
+// when it has to stop a session.
+void SetOutsideProgram(const std::string& name);
+std::string OutsideProgram();
 
 } // namespace machine

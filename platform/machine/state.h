@@ -111,6 +111,7 @@ struct HostState {
     // the machine (DOSBox) has the screen for now (see screen.h).
     uint8_t window_shown = 0, window_fullscreen = 0, screen_lent = 0;
     int32_t window_scale = 1, window_x = 0, window_y = 0;
+    char outside_program[16] = {}; // the MS-DOS program DOSBox runs, if any
     // The orderly close: the host asks (the window closed, a signal), the
     // desktop's main loop sees it and answers once its Exit has written what
     // Exit writes.
@@ -119,7 +120,7 @@ struct HostState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x4B525645; // "KRVE"
-inline constexpr uint32_t kStateVersion = 4;
+inline constexpr uint32_t kStateVersion = 5;
 
 struct State {
     uint32_t magic = kStateMagic;
