@@ -132,6 +132,47 @@ TEST_F(Session, AfterTheIdleTimeTheSaverRunsAndTheDesktopIsRebuilt) {
     EXPECT_EQ(after->pixels[34 * after->width + 300], 0); // the menu bar again
 }
 
+// However a menu was left, the next double click on a group opens it, as in
+// a session that never opened a menu: the menu keeps no press of its own
+// and no click of the icons' double-click count.
+struct MenuLeaving {
+    const char* name;
+    const char* leaving; // the script from the desktop up to just before the double click
+};
+
+void PrintTo(const MenuLeaving& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class MenuLeft : public Session, public ::testing::WithParamInterface<MenuLeaving> {};
+
+TEST_P(MenuLeft, TheNextDoubleClickOpensTheGroup) {
+    ASSERT_EQ(Run(std::string("wait-for graphics\nwait 1000\n") + GetParam().leaving +
+                  "wait 500\n" + kOpenGamesAndToys + "wait 1000\nshot after.png\n"),
+              0)
+        << errors;
+    EXPECT_TRUE(ShowsIcon("after.png", "BACK.ICN", 40, 60)) << "Games and Toys did not open";
+}
+
+// Settings is the third title (x 120 to 199); its drop-down ends above y 220.
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MenuLeft,
+    ::testing::Values(
+        MenuLeaving{"NoMenuAtAll", ""},
+        MenuLeaving{"ClickThenEsc", "click 150 27\nwait 300\nkey ESC\n"},
+        MenuLeaving{"HoverThenEscResting", "move 150 27\nwait 300\nkey ESC\nwait 300\n"},
+        MenuLeaving{"ClickThenClickBeside", "click 150 27\nwait 300\nclick 500 400\n"},
+        MenuLeaving{"ClickThenAlongTheBarAndEsc",
+                    "click 150 27\nwait 300\nmove 230 27\nwait 300\nkey ESC\n"},
+        MenuLeaving{"F10ThenEsc", "key F10\nwait 300\nkey ESC\n"},
+        MenuLeaving{"AltLetterThenEsc", "shift ALT down\nkey s\nshift ALT up\nwait 300\nkey ESC\n"},
+        MenuLeaving{"KeyboardMenuLeftByTheDoubleClick", "key F10\nkey DOWN\nwait 300\n"},
+        // Open Menus on Click chosen from the menu, then a press opens
+        // Settings and Esc closes it.
+        MenuLeaving{"PressModeThenEsc", "click 150 27\nwait 300\nclick 150 55\nwait 300\n"
+                                        "click 150 27\nwait 300\nkey ESC\n"}),
+    [](const ::testing::TestParamInfo<MenuLeaving>& info) { return info.param.name; });
+
 } // namespace
 
 namespace {
