@@ -4,12 +4,15 @@
 // runs the screen saver, and Exit ends the cycle.
 
 #include "host/session_testing.h"
+#include "host/testing.h"
 #include "platform/graphics/golden.h"
 #include "platform/graphics/png.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -61,6 +64,32 @@ TEST_F(Session, ALaunchedSampleReturnsToTheGroupItWasStartedFrom) {
     EXPECT_TRUE(ShowsIcon(*toys, "STAR.ICN", 220, 60));
     EXPECT_NE(Installed("KARVEL.INI").find("[GROUPLEVEL]\r\nKVMAIN.GRP\r\nTOYS.GRP\r\n*"),
               std::string::npos);
+}
+
+// A host started under a umask that takes the owner's bits away still gets
+// files it can read and write again: PROGRAM.BAT is written at every launch.
+TEST_F(Session, TheLaunchCycleRunsUnderAUmaskThatRemovesTheOwnersBits) {
+    auto mode = [this](const char* name) {
+        struct stat info {};
+        return stat((dir / "c" / "KARVEL" / name).c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+    };
+    fs::remove(dir / "c" / "KARVEL" / "PROGRAM.BAT");
+    unsigned settings_mode = mode("KARVEL.INI");
+    std::ofstream(dir / "script.txt")
+        << "wait-for graphics\nwait 1000\n"
+        << kOpenTopLeftIcon << "wait 3000\nkey ESC\nwait 5000\n"
+        << kOpenTopLeftIcon << "wait 3000\nshot again.png\nkey ESC\nwait 5000\nshot back.png\n";
+    host::HostRun run = host::RunCommand(
+        {"/bin/sh", "-c", "umask 0777 && exec \"$0\" \"$@\"", host::HostProgram(), "--headless",
+         "--clock", host::testing::kFixedClock, "--drive", "C=" + (dir / "c").string(),
+         "--shot-dir", dir.string(), "--script", (dir / "script.txt").string()},
+        (dir / "errors.txt").string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(ShowsIcon("again.png", "CALC.ICN", 40, 60)) << "the second launch did not run";
+    EXPECT_TRUE(ShowsIcon("back.png", "CALC.ICN", 40, 60));
+    // The new file is its owner's alone; a replaced one keeps the mode it had.
+    EXPECT_EQ(mode("PROGRAM.BAT"), 0600u);
+    EXPECT_EQ(mode("KARVEL.INI"), settings_mode);
 }
 
 TEST_F(Session, TheDosPromptItemTakesCommandsAndExitReturnsToTheDesktop) {
@@ -131,6 +160,47 @@ TEST_F(Session, AfterTheIdleTimeTheSaverRunsAndTheDesktopIsRebuilt) {
     EXPECT_TRUE(ShowsIcon(*after, "CALC.ICN", 40, 60));
     EXPECT_EQ(after->pixels[34 * after->width + 300], 0); // the menu bar again
 }
+
+// However a menu was left, the next double click on a group opens it, as in
+// a session that never opened a menu: the menu keeps no press of its own
+// and no click of the icons' double-click count.
+struct MenuLeaving {
+    const char* name;
+    const char* leaving; // the script from the desktop up to just before the double click
+};
+
+void PrintTo(const MenuLeaving& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class MenuLeft : public Session, public ::testing::WithParamInterface<MenuLeaving> {};
+
+TEST_P(MenuLeft, TheNextDoubleClickOpensTheGroup) {
+    ASSERT_EQ(Run(std::string("wait-for graphics\nwait 1000\n") + GetParam().leaving +
+                  "wait 500\n" + kOpenGamesAndToys + "wait 1000\nshot after.png\n"),
+              0)
+        << errors;
+    EXPECT_TRUE(ShowsIcon("after.png", "BACK.ICN", 40, 60)) << "Games and Toys did not open";
+}
+
+// Settings is the third title (x 120 to 199); its drop-down ends above y 220.
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MenuLeft,
+    ::testing::Values(
+        MenuLeaving{"NoMenuAtAll", ""},
+        MenuLeaving{"ClickThenEsc", "click 150 27\nwait 300\nkey ESC\n"},
+        MenuLeaving{"HoverThenEscResting", "move 150 27\nwait 300\nkey ESC\nwait 300\n"},
+        MenuLeaving{"ClickThenClickBeside", "click 150 27\nwait 300\nclick 500 400\n"},
+        MenuLeaving{"ClickThenAlongTheBarAndEsc",
+                    "click 150 27\nwait 300\nmove 230 27\nwait 300\nkey ESC\n"},
+        MenuLeaving{"F10ThenEsc", "key F10\nwait 300\nkey ESC\n"},
+        MenuLeaving{"AltLetterThenEsc", "shift ALT down\nkey s\nshift ALT up\nwait 300\nkey ESC\n"},
+        MenuLeaving{"KeyboardMenuLeftByTheDoubleClick", "key F10\nkey DOWN\nwait 300\n"},
+        // Open Menus on Click chosen from the menu, then a press opens
+        // Settings and Esc closes it.
+        MenuLeaving{"PressModeThenEsc", "click 150 27\nwait 300\nclick 150 55\nwait 300\n"
+                                        "click 150 27\nwait 300\nkey ESC\n"}),
+    [](const ::testing::TestParamInfo<MenuLeaving>& info) { return info.param.name; });
 
 } // namespace
 

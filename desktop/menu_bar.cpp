@@ -4,6 +4,7 @@
 #include "desktop/menu_draw.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 #include "toolkit/screen.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace {
 MenuBar& Bar() {
     return Desk().menu;
 }
+
+constexpr int kEsc = 27;
 
 struct MenuFile {
     dos::File* file;
@@ -213,32 +216,62 @@ void MenuFree() {
     toolkit::MouseShow();
 }
 
-int MenuPoll(int* menu, int* item) {
+namespace {
+
+// The title under the pointer, with the left end of its span; -1 when the
+// pointer is outside the bar or right of the last title.
+int TitleUnderPointer(int* left) {
     const MenuBar& m = Bar();
+    if (toolkit::MouseY < m.MenuTop || toolkit::MouseY >= m.MenuBottom)
+        return -1;
+    *left = 0;
+    for (int i = 0; i < m.menuCount; ++i) {
+        MenuFont();
+        int w = gfx::textwidth(m.titles[i].c_str()) + gfx::textwidth("  ");
+        if (toolkit::MouseX <= *left + w)
+            return i;
+        *left += w;
+    }
+    return -1;
+}
+
+// Esc closes the drop-down the pointer opened, as a click beside it does.
+// Other keys stay waiting for whoever reads keys after the menu.
+bool EscTaken() {
+    if ((machine::bioskey(1) & 0xFF) != kEsc)
+        return false;
+    machine::getch();
+    return true;
+}
+
+} // namespace
+
+int MenuPoll(int* menu, int* item) {
+    MenuBar& m = Bar();
     *item = -1;
     if (!m.MenuLoaded)
         return 0;
     MenuFont();
     int buttons = toolkit::MousePoll(0);
     int opened = 0;
-    while ((Desk().settings.MenuDrop != 0 || buttons != 0) && m.MenuTop <= toolkit::MouseY &&
-           toolkit::MouseY < m.MenuBottom) {
-        opened = 0;
+    for (;;) {
         int left = 0;
-        for (int i = 0; i < m.menuCount; ++i) {
-            MenuFont();
-            int w = gfx::textwidth(m.titles[i].c_str()) + gfx::textwidth("  ");
-            if (toolkit::MouseX <= left + w) {
-                *item = MenuDropDown(i, left);
-                *menu = i;
-                opened = 1;
-                break;
-            }
-            left += w;
-        }
-        buttons = toolkit::MousePoll(0);
-        if (!opened)
+        int title = TitleUnderPointer(&left);
+        if (title != m.dismissed || buttons != 0)
+            m.dismissed = -1;
+        bool in_bar = m.MenuTop <= toolkit::MouseY && toolkit::MouseY < m.MenuBottom;
+        if (!in_bar || (Desk().settings.MenuDrop == 0 && buttons == 0))
             break;
+        if (title < 0) {
+            opened = 0; // right of the last title
+            break;
+        }
+        if (title == m.dismissed)
+            break;
+        *item = MenuDropDown(title, left);
+        *menu = title;
+        opened = 1;
+        buttons = toolkit::MousePoll(0);
     }
     return opened;
 }
@@ -292,6 +325,8 @@ void MenuDrawDrop(int x1, int y1, int x2, int y2, int menu) {
 //   release after the opening press   -             keeps it open; the next
 //                                                      press and release chooses
 //   release beside or below box  -1                    -1
+//   Esc                          -1, and resting on the title does not
+//                                open it again (MenuPoll)  -1
 //
 // A greyed row is never highlighted, but a release on it still reports it.
 int MenuTrack(int x1, int y1, int x2, int titleWidth, int menu) {
@@ -302,6 +337,10 @@ int MenuTrack(int x1, int y1, int x2, int titleWidth, int menu) {
     int started = 0, current = 0, under = 0, outside = 0, released = 0;
     Saved row;
     for (;;) {
+        if (EscTaken()) {
+            Bar().dismissed = menu;
+            return -1;
+        }
         int buttons = toolkit::MousePoll(0);
         if (buttons == 0)
             released = 1;

@@ -28,6 +28,9 @@ struct MenuBar {
     int MenuBack = 15;
     int MenuInk = 0;
     int MenuShadow = 7;
+    // The title whose drop-down Esc closed, or -1: resting on it does not
+    // open it again until the pointer leaves it or presses on it.
+    int dismissed = -1;
 };
 
 // The menu file's titles and items; false when the file cannot be opened.

@@ -46,16 +46,12 @@ bool Choice(const std::string& value, std::initializer_list<const char*> allowed
     return false;
 }
 
+// Every yes-or-no key takes the same words, and the manual lists them all.
 bool YesNo(const std::string& value, bool* target, std::string* problem) {
-    std::string word = Lower(value);
-    if (word == "yes" || word == "true" || word == "on" || word == "1")
-        *target = true;
-    else if (word == "no" || word == "false" || word == "off" || word == "0")
-        *target = false;
-    else {
-        *problem = "'" + value + "' is not yes or no";
+    if (!Choice(value, {"yes", "no", "true", "false", "on", "off", "1", "0"}, problem))
         return false;
-    }
+    std::string word = Lower(value);
+    *target = word == "yes" || word == "true" || word == "on" || word == "1";
     return true;
 }
 

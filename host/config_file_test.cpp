@@ -60,6 +60,29 @@ TEST_F(ConfigFile, EveryKeyOfAGoodFile) {
                              "/usr/bin/true", std::string(std::getenv("HOME")) + "/bin/tool"}));
 }
 
+// Every yes-or-no key takes each documented word, in any case, alike.
+TEST_F(ConfigFile, EveryYesOrNoKeyTakesTheSameWords) {
+    struct Key {
+        const char* name;
+        bool HostOptions::*field;
+    };
+    const Key keys[] = {{"fullscreen", &HostOptions::fullscreen},
+                        {"screenshot_4x3", &HostOptions::screenshot_4x3}};
+    const std::pair<const char*, bool> words[] = {
+        {"yes", true},  {"no", false}, {"true", true}, {"false", false}, {"on", true},
+        {"off", false}, {"1", true},   {"0", false},   {"YES", true},    {"False", false}};
+    for (const Key& key : keys)
+        for (auto [word, meaning] : words) {
+            HostOptions o;
+            o.*key.field = !meaning;
+            std::string error;
+            EXPECT_TRUE(
+                ApplyConfigText(std::string(key.name) + " = " + word + "\n", "k.conf", &o, &error))
+                << key.name << " = " << word << ": " << error;
+            EXPECT_EQ(o.*key.field, meaning) << key.name << " = " << word;
+        }
+}
+
 TEST_F(ConfigFile, AMissingFileLeavesTheDefaultsAndAnUnreadableOneIsRefused) {
     HostOptions o;
     std::string error;
@@ -78,7 +101,8 @@ TEST_F(ConfigFile, ABadLineNamesTheFileTheLineAndTheProblem) {
         {"scale = 2\nscal = 2\n", "line 2: unknown key 'scal'"},
         {"scale = 0\n", "line 1: '0' is not a whole number from 1 to 16"},
         {"scale = 2x\n", "'2x' is not a whole number"},
-        {"fullscreen = maybe\n", "'maybe' is not yes or no"},
+        {"fullscreen = maybe\n", "'maybe' is not one of yes, no, true, false, on, off, 1, 0"},
+        {"screenshot_4x3 = 2\n", "'2' is not one of yes, no, true, false, on, off, 1, 0"},
         {"adapter = cga\n", "'cga' is not one of vga, ega, none"},
         {"mouse = fast\n", "'fast' is not one of captured, seamless"},
         {"renderer = gpu\n", "'gpu' is not one of software, accelerated"},

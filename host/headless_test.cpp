@@ -153,7 +153,8 @@ TEST_F(Headless, ACrashIsReportedOnTheConsoleAndTheSessionGoesOn) {
     EXPECT_EQ(run.status, 0) << run.errors;
 }
 
-// The processes whose parent is this test: orphans of the host come here too.
+// The processes whose parent is this test, zombies included: orphans of the
+// host come here too.
 std::vector<int> ChildrenOfThisProcess() {
     std::vector<int> children;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
@@ -165,7 +166,7 @@ std::vector<int> ChildrenOfThisProcess() {
         char state = 0;
         int parent = 0;
         rest >> state >> parent;
-        if (parent == getpid() && state != 'Z')
+        if (parent == getpid())
             children.push_back(std::stoi(entry.path().filename().string()));
     }
     return children;
@@ -181,6 +182,31 @@ TEST_F(Headless, AProgramThatDoesNotAnswerACloseIsStoppedAndNothingOutlivesTheHo
               std::string::npos)
         << run.errors;
     EXPECT_TRUE(ChildrenOfThisProcess().empty());
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// However the session ends, a program and the program it started are both
+// waited for, so that not even a zombie of them outlives the host.
+TEST_F(Headless, NoEndOfASessionLeavesAZombie) {
+    struct Case {
+        const char* how;
+        const char* script;
+        const char* steps; // of the inner program
+    } cases[] = {
+        {"the programs end", "wait-exit\n", "run:print:inner"},
+        {"a close stops them", "wait 1000\nclose 2000\n", "run:delay:600000"},
+    };
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const Case& c : cases) {
+        HostRun run = Run(c.script, {"C:\\CHILD.EXE", c.steps});
+        EXPECT_EQ(run.status, 0) << c.how << ": " << run.errors;
+        std::vector<int> left = ChildrenOfThisProcess();
+        EXPECT_TRUE(left.empty()) << c.how << ": " << left.size() << " left";
+        for (int pid : left)
+            kill(pid, SIGKILL);
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+    }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 

@@ -22,6 +22,10 @@
 
 namespace {
 
+// How long the host waits at its end for a process of the session that the
+// kill did not reach before it stops that one too (real milliseconds).
+constexpr int kReapLimitMs = 1000;
+
 bool ReadScript(const std::string& path, std::vector<machine::ScriptLine>* lines) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -109,6 +113,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "karvel: %s is missing\n", host::ShellProgram().c_str());
         return host::kScriptError;
     }
+    // Whatever a program of the session leaves when it ends or is stopped
+    // is the host's to wait for.
+    machine::AdoptOrphans();
     if (!host::SetUpSession(options, &error)) {
         std::fprintf(stderr, "karvel: %s\n", error.c_str());
         return host::kScriptError;
@@ -131,5 +138,6 @@ int main(int argc, char** argv) {
     machine::KillPrograms();
     if (shell.joinable())
         shell.join();
+    machine::ReapChildren(kReapLimitMs);
     return status;
 }

@@ -2,13 +2,15 @@
 // own, without a session bus: every start must open the window and run the
 // start command. The window's libraries may start helpers of their own at
 // initialisation and wait for their pipes; a program spawned at that moment
-// must not hold those pipes open.
+// must not hold those pipes open. And a windowed session ended by SIGTERM
+// leaves no process behind.
 //
 // KARVEL_WINDOW_STARTS sets how many starts (a few by default).
 
 #include "host/testing.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +22,12 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -254,6 +258,78 @@ TEST_F(WindowStarts, ASecondSessionOnADriveIsRefusedUntilTheFirstHasDied) {
     waitpid(first, nullptr, 0);
     EXPECT_EQ(WaitWithin(Launch(headless, errors), kGuardMs), 0) << Errors(errors);
     EXPECT_TRUE(fs::exists(dir / "c" / "SECOND.TXT"));
+}
+
+// The processes whose parent is `pid`, zombies included.
+std::vector<pid_t> Children(pid_t pid) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "children");
+        for (pid_t child; in >> child;)
+            found.push_back(child);
+    }
+    return found;
+}
+
+// "NAME (state)" of a process, from /proc/PID/stat; Z is a zombie.
+std::string Described(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size())
+        return std::to_string(pid) + " (gone)";
+    return stat.substr(open + 1, close - open - 1) + " (" + stat[close + 2] + ")";
+}
+
+bool RunsBelow(pid_t pid, const std::string& name) {
+    for (pid_t child : Children(pid))
+        if (Described(child).rfind(name + " ", 0) == 0 || RunsBelow(child, name))
+            return true;
+    return false;
+}
+
+// A session ended by SIGTERM, as a service manager or a container's stop ends
+// it, leaves nothing behind: every process of it has waited for its children,
+// so none is left for the process above to reap. The test takes orphans as a
+// subreaper, as a container's first process would, to see them.
+TEST_F(WindowStarts, ASigtermedSessionLeavesNoProcessNotEvenAZombie) {
+    if (!fs::exists("/proc/self/task/" + std::to_string(getpid()) + "/children"))
+        GTEST_SKIP() << "no /proc/PID/task/TID/children";
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    host::HostRun prepared = host::RunCommand(
+        {std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/scripts/prepare-drive-c",
+         std::getenv("KARVEL_DISK_DIR"), (dir / "c").string()},
+        (dir / "prepare.txt").string());
+    ASSERT_EQ(prepared.status, 0) << prepared.errors;
+    ASSERT_TRUE(StartServer()) << "Xvfb did not start";
+    std::string errors_file = (dir / "errors.txt").string();
+    pid_t session = Launch({"--drive", "C=" + (dir / "c").string()}, errors_file);
+    ASSERT_GT(session, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
+    while (!RunsBelow(session, "KARVEL2.EXE") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(RunsBelow(session, "KARVEL2.EXE")) << "the desktop did not start";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // in its main loop
+    kill(session, SIGTERM);
+    int status = WaitWithin(session, kGuardMs);
+    EXPECT_EQ(status, 0);
+    std::vector<pid_t> left;
+    auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    do {
+        left.clear();
+        for (pid_t child : Children(getpid()))
+            if (child != server)
+                left.push_back(child);
+    } while (!left.empty() && std::chrono::steady_clock::now() < limit);
+    std::string described;
+    for (pid_t child : left) {
+        described += Described(child) + " ";
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_TRUE(left.empty()) << "left behind: " << described;
+    EXPECT_EQ(Errors(errors_file).find("was stopped"), std::string::npos) << Errors(errors_file);
 }
 
 } // namespace

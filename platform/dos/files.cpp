@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -169,12 +170,14 @@ File* OpenDevice(DeviceKind device, const Mode& mode) {
     return Register(file);
 }
 
+// What open() would give a new file: 0666 narrowed by the umask. Read anew
+// each time, for the mask is the process's and may change; a moment of 077
+// never takes the owner's access from a file another thread creates then.
 mode_t NewFileMode() {
-    static mode_t mask = [] {
-        mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }();
+    static std::mutex reading;
+    std::lock_guard lock(reading);
+    mode_t mask = ::umask(077);
+    ::umask(mask);
     return 0666 & ~mask;
 }
 

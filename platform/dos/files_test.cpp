@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -169,6 +170,39 @@ TEST(Files, FailedReplacingWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(closed, dos::EOF_);
     EXPECT_EQ(m.ReadFile("KARVEL.INI"), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(m.c_root), fs::directory_iterator()), 1);
+}
+
+// New files and folders keep their owner's access whatever the umask; the
+// mask narrows only the group's and others' bits.
+TEST(Files, NewFilesAndFoldersAreTheirOwnersUnderAnyUmask) {
+    struct Case {
+        mode_t umask, file, folder;
+    } cases[] = {
+        {0777, 0600, 0700},
+        {0277, 0600, 0700},
+        {0027, 0640, 0750},
+        {0022, 0644, 0755},
+    };
+    mode_t old = ::umask(022);
+    for (const Case& c : cases) {
+        ::umask(c.umask); // as the host was started
+        machine::TestMachine m;
+        Write("WRITTEN.TXT", "w", "text");
+        dos::File* replaced = dos::OpenReplacing("PROGRAM.BAT", "w");
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_EQ(dos::fclose(replaced), 0);
+        ASSERT_EQ(dos::mkdir("FOLDER"), 0);
+        Write("FOLDER\\INSIDE.TXT", "w", "text");
+        auto mode = [&m](const char* name) {
+            struct stat info {};
+            return ::stat(m.HostPath(name).c_str(), &info) == 0 ? info.st_mode & 07777 : 07777;
+        };
+        EXPECT_EQ(mode("WRITTEN.TXT"), c.file) << std::oct << "umask " << c.umask;
+        EXPECT_EQ(mode("PROGRAM.BAT"), c.file) << std::oct << "umask " << c.umask;
+        EXPECT_EQ(mode("FOLDER"), c.folder) << std::oct << "umask " << c.umask;
+        EXPECT_EQ(ReadAll("FOLDER\\INSIDE.TXT", "rb"), "text");
+    }
+    ::umask(old);
 }
 
 TEST(Files, PrinterAppendsToTheSpoolAndNulSwallows) {

@@ -77,6 +77,14 @@ bool CloseAnswered();
 // Ends every program of the session (not the calling process).
 void KillPrograms();
 
+// The host's own, for a session that leaves no zombie: AdoptOrphans, before
+// the first program starts, makes the programs' orphans children of the
+// calling process; ReapChildren, at its end, waits for every child left
+// (stopping, after limit_ms, those still running) so that none is left for
+// the process above to reap.
+void AdoptOrphans();
+void ReapChildren(int limit_ms);
+
 // The shift flags' bits, as bioskey(2) gives them.
 inline constexpr uint16_t kShiftRight = 1, kShiftLeft = 2, kCtrl = 4, kAlt = 8, kScrollLock = 16,
                           kNumLock = 32, kCapsLock = 64, kInsert = 128;

@@ -104,6 +104,16 @@ void TakeProcessSlot(State& s) {
     HookExit();
 }
 
+// What the machine creates (files, folders, its programs' files and those of
+// the programs they start, which inherit the mask) stays readable and
+// writable by its owner, and folders searchable: a umask narrows only the
+// group's and others' bits. The moment of 077 between the two calls still
+// lets the owner into a file another thread creates then.
+void KeepOwnerAccess() {
+    mode_t mask = umask(077);
+    umask(mask & 077);
+}
+
 bool AttachInherited() {
     const char* text = std::getenv(kDescriptorVariable);
     if (!text)
@@ -120,6 +130,7 @@ bool AttachInherited() {
             munmap(s, sizeof(State));
         return false;
     }
+    KeepOwnerAccess();
     attachment.state = s;
     attachment.fd = fd;
     attachment.created = false;
@@ -152,6 +163,7 @@ void CheckFileSizeLimit() {
 
 // A new machine state, or the one this process made before, set to the options.
 State& Fresh(const Options& options) {
+    KeepOwnerAccess();
     if (!attachment.created) {
         CheckFileSizeLimit();
         int fd = memfd_create("karvel-machine", MFD_CLOEXEC);
