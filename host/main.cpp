@@ -87,6 +87,7 @@ void WatchTimeLimit(int limit_s) {
                                     "was stopped")
                                        .c_str());
         machine::KillPrograms();
+        machine::ReapChildren(kReapLimitMs);
         std::_Exit(host::kScriptError);
     }).detach();
 }

@@ -125,10 +125,12 @@ void Stall(State& s) {
 
 // A program that keeps running and never waits (a batch file that loops, an
 // MS-DOS program in DOSBox) would stop virtual time for good. Once virtual
-// time has stood still this long in real time, the observer lets it follow
-// real time until the programs wait again. Longer than any program takes to
-// start under load, so that a session whose programs do wait repeats exactly.
-constexpr int64_t kBusyGraceNs = 2'000'000'000;
+// time has stood still this long in real time, the observer moves it on by
+// the real time that passed, and on with real time until the programs wait
+// again. Far longer than any stretch of real work between two waits, even
+// under sanitizers on a loaded machine (2 s was seen to be reached there), so
+// that a session whose programs do wait repeats exactly.
+constexpr int64_t kBusyGraceNs = 10'000'000'000;
 
 struct BusyWatch {
     int64_t still_since_ns = MonotonicNs(); // when virtual time last moved by itself
