@@ -1,5 +1,6 @@
 #include "host/close_request.h"
 
+#include "platform/machine/screen.h"
 #include "platform/machine/session.h"
 
 #include <cstdio>
@@ -11,12 +12,20 @@ bool Finished() {
     return machine::CloseAnswered() || machine::StartCommandEnded();
 }
 
+// An MS-DOS program has nothing to save and no way to be asked: a close
+// stops it at once, and the batch file goes on to what answers the close.
+void StopOutsideProgram() {
+    if (!machine::OutsideProgram().empty())
+        machine::StopRunningProgram();
+}
+
 } // namespace
 
 void BeginClose(CloseProgress& close, int64_t now_ms) {
     close.asked = true;
     close.deadline_ms = now_ms + kCloseGraceMs;
     machine::RequestClose();
+    StopOutsideProgram();
 }
 
 CloseStep PollClose(const CloseProgress& close, int64_t now_ms) {
@@ -31,6 +40,7 @@ const char* CloseTimedOutMessage() {
 
 bool CloseAsObserver(int limit_ms) {
     machine::RequestClose();
+    StopOutsideProgram();
     int64_t until = machine::MachineMilliseconds() + limit_ms;
     bool ended = Finished();
     while (!ended) {

@@ -145,6 +145,19 @@ TEST_F(Headless, ABusyProgramDoesNotStopTimeAndATimeLimitEndsTheSession) {
         << limited.errors;
 }
 
+// The stop key (a script's stop) stops a program that hangs, the console
+// says so, and the batch file goes on.
+TEST_F(Headless, TheStopKeyStopsAHungProgramAndTheBatchFileGoesOn) {
+    std::ofstream(dir / "c" / "RUN.BAT", std::ios::binary)
+        << "@echo off\r\nCHILD.EXE print:hangs delay:100000000\r\necho after> AFTER.TXT\r\n";
+    HostRun run =
+        Run("wait 1000\nexpect-text \"hangs\"\nstop\nwait-exit 5000\n"
+            "expect-text \"CHILD.EXE was stopped (Ctrl+Break); the batch file goes on.\"\n",
+            {"C:\\RUN.BAT"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Read(dir / "c" / "AFTER.TXT"), "after\r\n");
+}
+
 TEST_F(Headless, ACrashIsReportedOnTheConsoleAndTheSessionGoesOn) {
     HostRun run = Run("wait-exit\n"
                       "expect-text \"before\"\n"

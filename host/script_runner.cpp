@@ -195,6 +195,10 @@ int RunScript(const std::vector<ScriptLine>& lines, const std::string& shot_dir)
             CloseAsObserver(line.value);
             return status; // the session is over; nothing is left to look at
         }
+        if (line.verb == ScriptVerb::Stop) {
+            machine::StopRunningProgram();
+            continue;
+        }
         int result = Look(line, shot_dir);
         if (result == kScriptError)
             return kScriptError;

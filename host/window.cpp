@@ -208,6 +208,12 @@ void OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
             TakeScreenshot(w);
         return;
     }
+    // Ctrl+Break (Ctrl+Pause): the program that runs is stopped.
+    if ((mod & KMOD_CTRL) && (key == SDLK_PAUSE || key == SDLK_CANCEL)) {
+        if (!e.repeat)
+            machine::StopRunningProgram();
+        return;
+    }
     bool modifier = key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT;
     if (modifier && (mod & KMOD_CTRL) && (mod & KMOD_ALT) && !e.repeat) {
         SetMouseMode(w, w.mode == MouseMode::Captured ? MouseMode::Seamless : MouseMode::Captured,
@@ -279,6 +285,8 @@ int LetGoOfDueReleases(Window& w) {
     return wait;
 }
 
+void PublishPlace(Window& w);
+
 void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -290,6 +298,12 @@ void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
         machine::PostMouseButtons(0);
         machine::PostShiftFlags(ShiftFlagsOf(static_cast<uint16_t>(SDL_GetModState())) &
                                 (machine::kNumLock | machine::kCapsLock | machine::kScrollLock));
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        // DOSBox opens where the window is now, not where it first was.
+        PublishPlace(w);
+        PresenterInvalidate(w.presenter);
+        w.dirty = true;
         break;
     default:
         // Exposed, resized, moved between screens: everything again.

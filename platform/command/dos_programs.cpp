@@ -11,6 +11,7 @@
 #include "platform/command/confinement.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/drives.h"
+#include "platform/machine/session.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -171,7 +172,8 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 // Starts DOSBox and waits for it; its exit status, or -1 when it could not be
 // started. Its own messages go to the log, not onto the machine's console.
 int RunDosBox(std::vector<std::string> argv, std::vector<std::string> env,
-              const std::string& folder, const std::string& log, int settings) {
+              const std::string& folder, const std::string& log, int settings,
+              const std::string& name, bool* stopped) {
     std::vector<char*> args = Pointers(argv), envp = Pointers(env);
     int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (output < 0) // a full or read-only data folder: the run goes on without its log
@@ -206,9 +208,12 @@ int RunDosBox(std::vector<std::string> argv, std::vector<std::string> env,
     ::close(input);
     if (pid < 0)
         return -1;
+    machine::SetOutsideProgram(name, pid);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    machine::SetOutsideProgram("", 0);
+    *stopped = machine::TakeStopped(pid);
     if (WIFEXITED(status))
         return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
     return 128 + WTERMSIG(status);
@@ -297,14 +302,15 @@ void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
     bool lend = run.window.shown;
     if (lend)
         machine::LendScreen(true);
-    machine::SetOutsideProgram(name);
+    bool stopped = false;
     int status = RunDosBox(std::move(argv), DosBoxEnvironment(run.window), folder,
-                           (fs::path(folder) / "dosbox.log").string(), settings);
+                           (fs::path(folder) / "dosbox.log").string(), settings, name, &stopped);
     ::close(settings);
-    machine::SetOutsideProgram("");
     if (lend)
         machine::LendScreen(false);
-    if (status < 0)
+    if (stopped)
+        Say(machine::StoppedMessage(name));
+    else if (status < 0)
         Say("Cannot start DOSBox (" + dosbox + ") for " + name + ".");
     else if (status != 0)
         Say("DOSBox ended with an error running " + name + "; its messages are in " +

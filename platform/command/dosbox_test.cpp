@@ -155,6 +155,24 @@ TEST_F(Dosbox, AProgramWaitingForAKeyIsStoppedAtTheTimeLimitWithItsName) {
         << errors;
 }
 
+// An MS-DOS program that hangs is stopped by the stop key (a script's stop),
+// or by a close; either way the console says so and the batch file goes on.
+TEST_F(Dosbox, AHungProgramIsStoppedByTheStopKeyOrAClose) {
+    Write("c/LOOP.COM", "\xEB\xFE"); // jumps to itself for ever
+    Write("c/RUN.BAT", "@echo off\r\nLOOP\r\necho after> AFTER.TXT\r\n");
+    EXPECT_EQ(Host("wait 1500\nstop\nwait-exit 5000\n"
+                   "expect-text \"LOOP.COM was stopped (Ctrl+Break); the batch file goes on.\"\n",
+                   "C:\\RUN.BAT"),
+              0)
+        << errors;
+    EXPECT_EQ(Read("c/AFTER.TXT"), "after\r\n");
+
+    fs::remove(dir / "c" / "AFTER.TXT");
+    Write("c/RUN.BAT", "@echo off\r\nLOOP\r\nLOOP\r\necho after> AFTER.TXT\r\n");
+    EXPECT_EQ(Host("wait 1500\nclose 3000\n", "C:\\RUN.BAT"), 0) << errors;
+    EXPECT_FALSE(timed_out);
+}
+
 // The host, its shell and a copy of the disk in the test's own folder, so
 // that a program that gets past the walls changes only the copy.
 fs::path PrivateInstallation(const fs::path& dir) {

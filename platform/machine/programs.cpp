@@ -2,9 +2,12 @@
 // output pumped onto the text console, its end reported as DOS would see it.
 
 #include "platform/machine/internal.h"
+#include "platform/machine/session.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
@@ -176,7 +179,75 @@ void ReportCrash(State& s, const std::string& host_path, int signal_number) {
     ConsoleWrite("\r\n" + name + " ended abnormally: " + strsignal(signal_number) + "\r\n");
 }
 
+// A program the stop key ended: the console comes back, as after a crash,
+// with the reason.
+void ReportStop(State& s, const std::string& host_path) {
+    s.video.graphics = 0;
+    s.video.bios_mode = kBiosModeText;
+    s.mouse.show_counter = -1;
+    std::string name = host_path.substr(host_path.find_last_of('/') + 1);
+    ConsoleWrite("\r\n" + StoppedMessage(name) + "\r\n");
+}
+
+// The programs the stop key leaves alone: they end through their own Exit.
+bool EndsOnItsOwn(pid_t pid) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/%d/exe", pid);
+    char target[4096];
+    ssize_t size = readlink(link, target, sizeof target - 1);
+    if (size <= 0)
+        return false;
+    std::string name(target, static_cast<size_t>(size));
+    name = name.substr(name.find_last_of('/') + 1);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name == "KARVEL2.EXE" || name == "INSTALL.EXE" || name.rfind("KARVEL-SHELL", 0) == 0;
+}
+
 } // namespace
+
+std::string StoppedMessage(const std::string& name) {
+    return name + " was stopped (Ctrl+Break); the batch file goes on.";
+}
+
+bool StopRunningProgram() {
+    State& s = Current();
+    LockGuard lock(s);
+    HostState& h = s.host;
+    int outside = __atomic_load_n(&h.outside_pid, __ATOMIC_ACQUIRE);
+    if (outside > 0) {
+        h.stopped_pid = outside;
+        kill(outside, SIGKILL);
+        return true;
+    }
+    // The innermost program: a participant no other one waits on.
+    for (Slot& slot : s.scheduler.slots) {
+        if (slot.mode == SlotMode::Free || slot.observer || slot.pid <= 0 || slot.pid == getpid())
+            continue;
+        bool parent = false;
+        for (const Slot& other : s.scheduler.slots)
+            parent = parent || (other.mode != SlotMode::Free && other.parent_pid == slot.pid);
+        if (parent || EndsOnItsOwn(slot.pid))
+            continue;
+        h.stopped_pid = slot.pid;
+        kill(-slot.pid, SIGKILL); // what it started by itself goes too
+        kill(slot.pid, SIGKILL);
+        // Its wait is over: time must not run on as if it still waited, and
+        // the parent that waits on it runs now.
+        ReleaseSlot(s, slot);
+        return true;
+    }
+    return false;
+}
+
+bool TakeStopped(int pid) {
+    State& s = Current();
+    LockGuard lock(s);
+    if (pid <= 0 || s.host.stopped_pid != pid)
+        return false;
+    s.host.stopped_pid = 0;
+    return true;
+}
 
 int RunProgram(const std::string& host_path, const std::vector<std::string>& args,
                const std::string& host_working_directory, int standard_output) {
@@ -227,6 +298,10 @@ int RunProgram(const std::string& host_path, const std::vector<std::string>& arg
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     SetBlocked(false);
+    if (WIFSIGNALED(status) && TakeStopped(pid)) {
+        ReportStop(s, host_path);
+        return 255;
+    }
     if (WIFSIGNALED(status)) {
         ReportCrash(s, host_path, WTERMSIG(status));
         return 255;

@@ -146,7 +146,9 @@ void FollowRealTimeWhileBusy(State& s, BusyWatch& watch) {
         watch.seen_ms = s.clock.now_ms;
         return;
     }
-    if (now_ns - watch.still_since_ns < kBusyGraceNs)
+    // DOSBox keeps its own time, in real time: while it runs, so does ours.
+    bool outside = __atomic_load_n(&s.host.outside_pid, __ATOMIC_ACQUIRE) > 0;
+    if (!outside && now_ns - watch.still_since_ns < kBusyGraceNs)
         return;
     int64_t step_ms = (now_ns - watch.moved_ns) / 1'000'000;
     if (step_ms <= 0)

@@ -36,11 +36,12 @@ bool ScreenLent() {
     return __atomic_load_n(&Current().host.screen_lent, __ATOMIC_ACQUIRE) != 0;
 }
 
-void SetOutsideProgram(const std::string& name) {
+void SetOutsideProgram(const std::string& name, int pid) {
     HostState& h = Current().host;
     size_t size = std::min(name.size(), sizeof h.outside_program - 1);
     std::memcpy(h.outside_program, name.data(), size);
     h.outside_program[size] = 0;
+    __atomic_store_n(&h.outside_pid, pid, __ATOMIC_RELEASE);
 }
 
 std::string OutsideProgram() {

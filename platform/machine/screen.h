@@ -24,9 +24,10 @@ void SetHostWindowPlace(const HostWindow& window); // the host
 void LendScreen(bool lent);
 bool ScreenLent();
 
-// The name of the MS-DOS program DOSBox runs now, or empty: the host names it
-// when it has to stop a session.
-void SetOutsideProgram(const std::string& name);
+// The name of the MS-DOS program DOSBox runs now, or empty, and DOSBox's
+// process: the stop key stops it, and the host names it when it has to stop
+// a session.
+void SetOutsideProgram(const std::string& name, int pid);
 std::string OutsideProgram();
 
 } // namespace machine

@@ -186,6 +186,10 @@ std::string ParseClose(const std::vector<Token>& t, ScriptLine& line) {
     return wrong;
 }
 
+std::string ParseNothing(const std::vector<Token>& t, ScriptLine&) {
+    return t.size() == 1 ? "" : t[0].text + " takes nothing after it";
+}
+
 std::string ParseExpectPixel(const std::vector<Token>& t, ScriptLine& line) {
     auto x = Number(t, 1), y = Number(t, 2), index = Number(t, 3);
     if (!x || !y || !index || t.size() != 4)
@@ -219,6 +223,7 @@ constexpr VerbEntry kVerbs[] = {
     {"expect-pixel", ScriptVerb::ExpectPixel, ParseExpectPixel},
     {"expect-text", ScriptVerb::ExpectText, ParseQuoted},
     {"close", ScriptVerb::Close, ParseClose},
+    {"stop", ScriptVerb::Stop, ParseNothing},
 };
 
 } // namespace

@@ -10,7 +10,7 @@
 //   wait-for graphics|text [MS]  wait-exit [MS]
 //   shot NAME.png                dump-text FILE
 //   expect-pixel X Y INDEX       expect-text "TEXT"
-//   close [MS]
+//   close [MS]                   stop
 //
 // The lines from wait to toggle feed input or let time pass; machine::Script
 // queues them in-process. The others need the host, which looks at the
@@ -41,6 +41,7 @@ enum class ScriptVerb : uint8_t {
     ExpectPixel,
     ExpectText,
     Close,
+    Stop, // the stop key: the program that runs now is stopped
 };
 
 inline constexpr int kDefaultWaitLimitMs = 10000;

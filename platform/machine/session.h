@@ -11,11 +11,15 @@
 // idle poll, or the next queued input. The observer (the script runner) is
 // woken only when no program is due, so it always sees the machine at rest.
 // In real time the same waits sleep on the participant's futex instead.
+// Two exceptions keep a session from standing still for good: while DOSBox
+// runs an MS-DOS program, and once a program has run for a long while without
+// waiting, virtual time follows real time.
 
 #include "platform/machine/machine.h"
 #include "platform/machine/script.h"
 
 #include <cstdint>
+#include <string>
 
 namespace machine {
 
@@ -76,6 +80,19 @@ bool CloseAnswered();
 
 // Ends every program of the session (not the calling process).
 void KillPrograms();
+
+// The stop key: stops the program that runs now, the way a hung one must be
+// stopped, and its parent says on the console that it was stopped; the batch
+// file that ran it goes on. That is the MS-DOS program DOSBox runs when there
+// is one, else the innermost native program, but never the permanent shell
+// nor the desktop or the installer, which end through their own Exit. False
+// when nothing could be stopped.
+bool StopRunningProgram();
+// True once for the process that StopRunningProgram stopped (`pid`), for its
+// parent to tell a stop from a crash.
+bool TakeStopped(int pid);
+// The console's line for a program the stop key stopped.
+std::string StoppedMessage(const std::string& name);
 
 // The host's own, for a session that leaves no zombie: AdoptOrphans, before
 // the first program starts, makes the programs' orphans children of the

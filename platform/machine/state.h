@@ -112,6 +112,8 @@ struct HostState {
     uint8_t window_shown = 0, window_fullscreen = 0, screen_lent = 0;
     int32_t window_scale = 1, window_x = 0, window_y = 0;
     char outside_program[16] = {}; // the MS-DOS program DOSBox runs, if any
+    int32_t outside_pid = 0;       // and DOSBox's process
+    int32_t stopped_pid = 0;       // the process the stop key stopped last
     // The orderly close: the host asks (the window closed, a signal), the
     // desktop's main loop sees it and answers once its Exit has written what
     // Exit writes.
