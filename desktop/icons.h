@@ -60,6 +60,12 @@ void IconRelayout(DesktopIcon& icon);
 // else below it, else back to (oldX, oldY). Always ends: when the place the
 // drag began overlaps too, the icon stays there the second time it gets back.
 void IconResolveOverlap(int entry, int oldX, int oldY);
+// Where a new icon with this label goes so that it covers none of the
+// group's icons: (x, y) when its area there is free, else the free corner
+// nearest to (x, y) on the snap grid (with AutoSnap) or on an 80 x 60 raster
+// through (x, y), inside the field and the visible screen. (x, y) unchanged
+// when no place is free.
+void IconFreePlace(std::string_view label, int& x, int& y);
 
 // Geometry, for drawing and for tests.
 struct LabelExtent {
