@@ -245,7 +245,8 @@ bool RunProgramWindow(ProgramDraft& draft, bool is_new) {
         } else if (r == kBrowse) {
             std::string name;
             int chosen = 0;
-            Nested(w, [&] { chosen = toolkit::FileDialog("Browse", "*.exe", name, 0, 1); });
+            Nested(w,
+                   [&] { chosen = toolkit::FileDialog("Browse", kProgramPatterns, name, 0, 1); });
             if (chosen == 1)
                 FieldPut(kCommand, PathJoin("", toolkit::LastDirectory, name, ""),
                          draft.command_field);

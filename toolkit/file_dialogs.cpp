@@ -74,13 +74,26 @@ void InsertSorted(std::vector<std::string>& names, std::string name) {
     names.insert(at, std::move(name));
 }
 
-// Normal files of the current directory that match the pattern, sorted.
-void ReadFileList(std::string_view pattern, NameList& list) {
+// Normal files of the current directory that match the pattern, sorted. A
+// pattern may list several, separated by ";" ("*.exe;*.com;*.bat"): a file
+// that matches more than one is listed once.
+void ReadFileList(std::string_view patterns, NameList& list) {
     list.Clear();
     dos::ffblk block;
-    for (int found = dos::findfirst(pattern, &block, 0);
-         found == 0 && list.names.size() < kMaxFiles; found = dos::findnext(&block))
-        InsertSorted(list.names, Lower(block.ff_name));
+    size_t start = 0;
+    while (start <= patterns.size() && list.names.size() < kMaxFiles) {
+        size_t end = std::min(patterns.find(';', start), patterns.size());
+        std::string_view pattern = patterns.substr(start, end - start);
+        start = end + 1;
+        if (pattern.empty() && patterns.size() > 0)
+            continue;
+        for (int found = dos::findfirst(pattern, &block, 0);
+             found == 0 && list.names.size() < kMaxFiles; found = dos::findnext(&block)) {
+            std::string name = Lower(block.ff_name);
+            if (std::find(list.names.begin(), list.names.end(), name) == list.names.end())
+                InsertSorted(list.names, std::move(name));
+        }
+    }
 }
 
 // Subdirectories (plain ones: attribute exactly "directory"), sorted, then the
