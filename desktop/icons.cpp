@@ -184,6 +184,21 @@ std::unique_ptr<DesktopIcon> IconCreate(std::string_view icn_file, std::string_v
     return icon;
 }
 
+bool IconPictureAt(std::string_view icn_file, int x, int y) {
+    std::vector<uint8_t> image(gfx::imagesize(1, 1, kIconSize, kIconSize), 0);
+    if (!ReadIconFile(icn_file, image))
+        return false;
+    toolkit::MouseHide();
+    gfx::putimage(x, y, image.data(), gfx::COPY_PUT);
+    toolkit::MouseShow();
+    return true;
+}
+
+void IconChoicePicture(const std::string& icn_file, const toolkit::ChoiceArea& area) {
+    IconPictureAt(icn_file, (area.x1 + area.x2 + 1 - kIconSize) / 2,
+                  (area.y1 + area.y2 + 1 - kIconSize) / 2);
+}
+
 void IconFree(std::unique_ptr<DesktopIcon>& icon) {
     icon.reset();
 }

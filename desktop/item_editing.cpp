@@ -106,7 +106,9 @@ struct Preview {
     void Choose(toolkit::Window* window) {
         std::string name;
         int chosen = 0;
-        Nested(window, [&] { chosen = toolkit::FileOpenDialog("Select Icon", "*.icn", name); });
+        Nested(window, [&] {
+            chosen = toolkit::FileOpenDialog("Select Icon", "*.icn", name, IconChoicePicture);
+        });
         if (chosen != 1)
             return;
         icon_file = name.substr(0, kFileNameLimit);

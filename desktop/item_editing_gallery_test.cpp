@@ -99,6 +99,9 @@ TEST_P(ItemGallery, EveryItemEditingDialog) {
     skip = 1;
     Take("item-bad-name-back", "New Program", typed + "key ENTER\nwait 100\n", "key ESC\n",
          [] { ProgramDialog(-1); });
+    std::string select_icon = "click 230 " + std::to_string(299 - Shift(100)) + "\nwait 100\n";
+    Take("item-select-icon", "Select Icon", select_icon, "key ESC\nwait 100\nkey ESC\n",
+         [] { ProgramDialog(-1); });
     Take("item-new-group", "New Group", "", "key ESC\n", [] { GroupDialog(-1); });
     Take("item-change-group", "Change Properties - GROUP", "", "key ESC\n",
          [] { ChangeProperties(2); });

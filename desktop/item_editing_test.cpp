@@ -225,6 +225,26 @@ TEST_F(ItemEditing, ANewIconChosenAfterTheDialogWasDraggedShowsInsideIt) {
     EXPECT_TRUE(Screen() == before) << "a preview left behind";
 }
 
+// Select Icon shows the picture of the selected file beside its list, and
+// that of the next file as the selection moves.
+TEST_F(ItemEditing, SelectIconShowsTheIconOfTheSelectedLine) {
+    auto recording = toolkit::DialogStartHook;
+    std::vector<std::string> beside; // what the chooser showed at each of its starts
+    toolkit::DialogStartHook = [&](toolkit::Window* w) {
+        if (w->title == "Select Icon")
+            for (const char* icon : {"BACK.ICN", "CALC.ICN", "DEFAULT.ICN", "GROUP.ICN"})
+                if (ShowsIcon(icon, 394, 268))
+                    beside.push_back(icon);
+        recording(w);
+    };
+    // The chooser's lines: back, calc, default, group; the second is clicked.
+    Do("click 230 299\nwait 500\nclick 250 191\nwait 500\nkey ENTER\nwait 100\nkey ESC\n");
+    ProgramDialog(-1);
+    EXPECT_EQ(Titles(), "New Program|Select Icon|Select Icon|New Program|");
+    EXPECT_EQ(beside, (std::vector<std::string>{"BACK.ICN", "CALC.ICN"}));
+    EXPECT_EQ(shown[3].preview, "CALC.ICN");
+}
+
 TEST_F(ItemEditing, ChangedProgramReturnsToItsLoadedPlaceAndARenameKeepsTheOldFile) {
     GroupLoad("KVMAIN.GRP");
     GroupSelect(0);
