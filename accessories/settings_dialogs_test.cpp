@@ -465,6 +465,25 @@ TEST_F(SettingsDialogs, ASchemeThatLoadsBecomesTheSettingAndOneThatDoesNotLeaves
     EXPECT_EQ(toolkit::ColourScheme.WindowBack, 12);
 }
 
+// The chooser shows the selected scheme's colours in a small window beside
+// its list, the running scheme untouched; a file that is no scheme shows none.
+TEST_F(SettingsDialogs, TheSchemeChooserShowsASampleOfTheSelectedScheme) {
+    machine.WriteFile("KARVEL/GOOD.CLR", SchemeBytes(12));
+    machine.WriteFile("KARVEL/SHORT.CLR", "too short");
+    int good_body = -1, short_body = -1, running = -1;
+    // Inside the sample's window, below its field and list lines.
+    Then("wait 500\nclick 250 191\n", [&] {
+        good_body = Pixel(373, 300);
+        running = toolkit::ColourScheme.WindowBack;
+    });
+    Then("key ESC\n", [&] { short_body = Pixel(373, 300); });
+    EXPECT_EQ(ColourSchemeDialog(), 0);
+    EXPECT_EQ(good_body, 12);
+    EXPECT_EQ(running, 7);
+    EXPECT_EQ(short_body, 7);
+    EXPECT_EQ(toolkit::ColourScheme.WindowBack, 7);
+}
+
 // ---- The palette table -------------------------------------------------------------------
 
 TEST(PaletteSwatchTable, RowsRunFromPThroughTheirMixesToSWithEndOfRowEntries) {
