@@ -306,10 +306,15 @@ TEST_F(Dialogs, BrowseFillsTheProgramFieldWithThePathOfTheChosenFile) {
     Then("Association Table", "key ESC\n");
     AssociationTableDialog();
 
+    // Run Program offers every kind of program the machine runs.
+    Write("SETUP.COM", "");
+    Write("GO.BAT", "");
     Then([this](Window*) { Script(Click(2)); });
     Then([&](Window* w) {
         EXPECT_EQ(w->title, "Run Program");
         EXPECT_TRUE(offers_floppy());
+        EXPECT_EQ(toolkit::FileList, (std::vector<std::string>{"edit.exe", "go.bat", "setup.com"}));
+        EXPECT_EQ(ControlList[6]->text, "*.exe;*.com;*.bat");
         Script("key ENTER\n");
     });
     Then([this](Window*) {

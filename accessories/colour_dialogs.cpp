@@ -132,8 +132,57 @@ int SelectColourDialog(int* colour) {
     return 1;
 }
 
+namespace {
+
+void Box(int x1, int y1, int x2, int y2, int fill, int edge) {
+    gfx::setfillstyle(gfx::SOLID_FILL, fill);
+    gfx::bar(x1, y1, x2, y2);
+    gfx::setcolor(edge);
+    gfx::rectangle(x1, y1, x2, y2);
+}
+
+void Word(int x, int y, const char* text, int colour) {
+    gfx::setcolor(colour);
+    gfx::outtextxy(x, y, text);
+}
+
+// A small window in a scheme's colours: frame and title bar, a field and a
+// selected list line, and a button, each with a word in its text colour.
+void SchemeSample(const toolkit::ColourSchemeRecord& c, const toolkit::ChoiceArea& a) {
+    gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+    gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    Box(a.x1, a.y1, a.x2, a.y2, c.WindowBack, c.FrameColour);
+    Box(a.x1 + 1, a.y1 + 1, a.x2 - 1, a.y1 + 11, c.WindowTitleBack, c.WindowTitleBack);
+    Word(a.x1 + 4, a.y1 + 3, "Title", c.WindowTitleText);
+    Box(a.x1 + 4, a.y1 + 15, a.x2 - 4, a.y1 + 26, c.FieldBack, c.FieldShadow);
+    Word(a.x1 + 6, a.y1 + 17, "Text", c.FieldText);
+    Box(a.x1 + 4, a.y1 + 29, a.x2 - 4, a.y1 + 39, c.ListSelBack, c.ListSelBack);
+    Word(a.x1 + 6, a.y1 + 31, "Line", c.ListSelText);
+    int bx = (a.x1 + a.x2) / 2;
+    Box(bx - 14, a.y1 + 43, bx + 14, a.y2 - 3, c.ButtonFace, c.ButtonShadow);
+    gfx::setcolor(c.ButtonLight);
+    gfx::line(bx - 13, a.y1 + 44, bx + 13, a.y1 + 44);
+    gfx::line(bx - 13, a.y1 + 44, bx - 13, a.y2 - 4);
+    Word(bx - 7, (a.y1 + 43 + a.y2 - 3) / 2 - 3, "OK", c.ButtonText);
+}
+
+// The chooser's picture of a scheme file: read as SchemeLoad reads it, the
+// colours of the running system put back at once. A file that is no scheme
+// leaves the place empty.
+void SchemeChoicePicture(const std::string& name, const toolkit::ChoiceArea& area) {
+    toolkit::ColourSchemeRecord running = toolkit::ColourScheme;
+    bool loaded = toolkit::SchemeLoad(name) == 1;
+    toolkit::ColourSchemeRecord sample = toolkit::ColourScheme;
+    toolkit::ColourScheme = running;
+    if (loaded)
+        SchemeSample(sample, area);
+}
+
+} // namespace
+
 int ColourSchemeDialog() {
-    if (toolkit::FileOpenDialog("Select Color Scheme", "*.CLR", toolkit::TextBuffer) != 1)
+    if (toolkit::FileOpenDialog("Select Color Scheme", "*.CLR", toolkit::TextBuffer,
+                                SchemeChoicePicture) != 1)
         return 0;
     std::string name = toolkit::TextBuffer.substr(0, desktop::kSchemeNameLimit);
     // The name changes only with the colours: a scheme that does not load

@@ -2,6 +2,7 @@
 // image control byte for byte, so Open puts a file straight back onto it.
 
 #include "accessories/icon_editor.h"
+#include "desktop/icons.h"
 #include "desktop/item_files.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
@@ -89,8 +90,10 @@ void IconFileOpen(IconEditorState& editor) {
     if (AskDiscard(editor, "OPEN", "OK to discard changes?") != 1)
         return;
     std::string chosen;
-    if (Nested(editor.window,
-               [&chosen] { return toolkit::FileOpenDialog("Open Icon", "*.icn", chosen); }) != 1)
+    if (Nested(editor.window, [&chosen] {
+            return toolkit::FileOpenDialog("Open Icon", "*.icn", chosen,
+                                           desktop::IconChoicePicture);
+        }) != 1)
         return;
     std::vector<uint8_t> block;
     if (IconFileRead(chosen, block) != 1) {

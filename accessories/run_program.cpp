@@ -32,7 +32,7 @@ Control& At(int index) {
 void BrowseForCommand(Window* w) {
     std::string chosen;
     if (Nested(w, [&chosen] {
-            return toolkit::FileDialog("Run Program", "*.exe", chosen, 1, 1);
+            return toolkit::FileDialog("Run Program", desktop::kProgramPatterns, chosen, 1, 1);
         }) != 1)
         return;
     Control& field = At(kCommand);

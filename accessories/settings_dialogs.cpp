@@ -57,9 +57,8 @@ constexpr int kMaxSaverMinutes = 60;
 constexpr int kTicksPerMinute = 1092; // 18.2 x 60
 constexpr int kScanLeft = 0x4B, kScanRight = 0x4D;
 
-// The untitled frame that tells the clock is being set, shown while `set`
-// runs and for 600 ms after it.
-void SettingMessage(const char* message, const std::function<void()>& set) {
+// The untitled frame that tells the clock was set, shown for 600 ms.
+void SettingMessage(const char* message) {
     toolkit::Window* frame = toolkit::FrameOpen("", 200, 80, 220, 160);
     {
         toolkit::PointerHidden pointer = toolkit::HidePointer();
@@ -68,16 +67,18 @@ void SettingMessage(const char* message, const std::function<void()>& set) {
         gfx::setcolor(0);
         gfx::outtextxy(100, 40, message);
     }
-    set();
     if (SettingMessageHook)
         SettingMessageHook(message);
     machine::delay(kSettingMessageMs);
     toolkit::FrameClose(frame);
 }
 
-// Opens a window of three number fields at 2, 3 and 4 with the values; the
-// fields as numbers after the dialog, and whether OK ended it.
-bool ThreeFields(const char* file, const char* title, const int (&shown)[3], int (&typed)[3]) {
+// Opens a window of three number fields at 2, 3 and 4 with the values. OK
+// hands the fields, as numbers, to `set`; when that refuses them, `refusal`
+// is shown over the dialog, which goes on with what was typed. True when OK
+// ended it and the values were taken.
+bool ThreeFields(const char* file, const char* title, const int (&shown)[3],
+                 const std::function<bool(const int (&typed)[3])>& set, const char* refusal) {
     toolkit::Window* w = toolkit::WindowOpen(file, title);
     if (!w)
         return false;
@@ -87,9 +88,20 @@ bool ThreeFields(const char* file, const char* title, const int (&shown)[3], int
     }
     for (int i = 0; i < 3; ++i)
         FieldShow(*ControlList[2 + i], shown[i]);
-    int result = toolkit::DialogRun(w);
-    for (int i = 0; i < 3; ++i)
-        typed[i] = FieldNumber(*ControlList[2 + i]);
+    int result = -1;
+    while ((result = toolkit::DialogRun(w)) != 1) {
+        if (result != 0)
+            continue;
+        int typed[3] = {};
+        for (int i = 0; i < 3; ++i)
+            typed[i] = FieldNumber(*ControlList[2 + i]);
+        if (set(typed))
+            break;
+        Nested(w, [refusal] {
+            toolkit::MessageBox({"ERROR", "", refusal});
+            return 0;
+        });
+    }
     toolkit::WindowClose(w);
     return result == 0;
 }
@@ -145,35 +157,38 @@ void BrowseForSaver(toolkit::Window* w, Control& program) {
 
 } // namespace
 
+// The clock is set as OK is pressed: DOS itself decides which values it
+// keeps, and a refused one is said at once instead of after a message that
+// claims it was set.
 void SetTimeDialog() {
     dos::TimeOfDay now;
     dos::gettime(&now);
-    int typed[3] = {};
-    if (!ThreeFields("timeset.win", "Set Time", {now.ti_hour, now.ti_min, now.ti_sec}, typed))
-        return;
-    SettingMessage("Setting time...", [&] {
+    auto set = [&now](const int(&typed)[3]) {
         dos::TimeOfDay t;
         t.ti_hour = static_cast<uint8_t>(typed[0] & 0xFF);
         t.ti_min = static_cast<uint8_t>(typed[1] & 0xFF);
         t.ti_sec = static_cast<uint8_t>(typed[2] & 0xFF);
         t.ti_hund = now.ti_hund;
-        dos::settime(&t);
-    });
+        return dos::settime(&t) == 0;
+    };
+    if (ThreeFields("timeset.win", "Set Time", {now.ti_hour, now.ti_min, now.ti_sec}, set,
+                    "That is not a valid time."))
+        SettingMessage("Setting time...");
 }
 
 void SetDateDialog() {
     dos::Date today;
     dos::getdate(&today);
-    int typed[3] = {};
-    if (!ThreeFields("dateset.win", "Set Date", {today.da_mon, today.da_day, today.da_year}, typed))
-        return;
-    SettingMessage("Setting date...", [&] {
+    auto set = [](const int(&typed)[3]) {
         dos::Date d;
         d.da_mon = static_cast<uint8_t>(typed[0] & 0xFF);
         d.da_day = static_cast<uint8_t>(typed[1] & 0xFF);
         d.da_year = static_cast<int16_t>(typed[2]);
-        dos::setdate(&d);
-    });
+        return dos::setdate(&d) == 0;
+    };
+    if (ThreeFields("dateset.win", "Set Date", {today.da_mon, today.da_day, today.da_year}, set,
+                    "That is not a valid date."))
+        SettingMessage("Setting date...");
 }
 
 void MouseSpeedDialog() {

@@ -79,9 +79,9 @@ struct SettingsDialogs : desktop::DesktopTest {
 
 // ---- Set Time and Set Date ---------------------------------------------------------------
 
-TEST_F(SettingsDialogs, AnHourDosRefusesLeavesTheClockButStillShowsTheMessage) {
+TEST_F(SettingsDialogs, ASetTimeShowsTheMessageFor600Ms) {
     int64_t start = 0;
-    Then(Backspaces(1) + "type \"25\"\n" + kTimeOk,
+    Then(Backspaces(1) + "type \"13\"\n" + kTimeOk,
          [&] { start = static_cast<int64_t>(machine::ProcessMilliseconds()); });
     std::string shown;
     int text_pixels = 0, outside_pixels = 0;
@@ -107,8 +107,44 @@ TEST_F(SettingsDialogs, AnHourDosRefusesLeavesTheClockButStillShowsTheMessage) {
     EXPECT_GE(static_cast<int64_t>(machine::ProcessMilliseconds()) - start, 600);
     dos::TimeOfDay now;
     dos::gettime(&now);
-    EXPECT_EQ(now.ti_hour, 9);
+    EXPECT_EQ(now.ti_hour, 13);
     EXPECT_EQ(now.ti_min, 30);
+}
+
+// A time or date DOS would refuse is said so over the dialog, which stays
+// with the values typed; mended, OK sets it.
+TEST_F(SettingsDialogs, AnInvalidTimeOrDateIsSaidAndTheDialogStaysWithItsValues) {
+    std::vector<std::string> messages;
+    SettingMessageHook = [&](std::string_view message) { messages.emplace_back(message); };
+    int message_controls = 0;
+    Then(Backspaces(1) + "type \"25\"\n" + kTimeOk);
+    // The message box over the dialog: message.win has its OK alone.
+    Then(kTimeOk, [&] { message_controls = toolkit::ControlCount; });
+    Then(Backspaces(2) + "type \"11\"\n" + kTimeOk, [] {
+        EXPECT_EQ(toolkit::ControlList[2]->text, "25");
+        EXPECT_EQ(toolkit::ControlList[3]->text, "30");
+    });
+    SetTimeDialog();
+    EXPECT_EQ(message_controls, 1);
+    dos::TimeOfDay now;
+    dos::gettime(&now);
+    EXPECT_EQ(now.ti_hour, 11);
+    EXPECT_EQ(messages, std::vector<std::string>{"Setting time..."});
+
+    Then(Backspaces(1) + "type \"2\"\nwait 100\nclick 320 226\n" + Backspaces(2) + "type \"30\"\n" +
+         kTimeOk);
+    Then(kTimeOk);
+    Then("key ESC\n", [] {
+        EXPECT_EQ(toolkit::ControlList[2]->text, "2");
+        EXPECT_EQ(toolkit::ControlList[3]->text, "30");
+    });
+    SetDateDialog();
+    dos::Date today;
+    dos::getdate(&today);
+    EXPECT_EQ(today.da_mon, 6);
+    EXPECT_EQ(today.da_day, 15);
+    EXPECT_EQ(messages, std::vector<std::string>{"Setting time..."});
+    SettingMessageHook = nullptr;
 }
 
 TEST_F(SettingsDialogs, AMinuteOfThreeHundredArrivesAsFortyFour) {
@@ -134,7 +170,7 @@ TEST_F(SettingsDialogs, CancelLeavesTheClockAndShowsNoMessage) {
     EXPECT_EQ(now.ti_hour, 9);
 }
 
-TEST_F(SettingsDialogs, SetDateChangesTheYearAndRefusesAnImpossibleDay) {
+TEST_F(SettingsDialogs, SetDateChangesTheYear) {
     Then(std::string(kClickYearField) + Backspaces(4) + "type \"2001\"\n" + kTimeOk, [] {
         EXPECT_EQ(toolkit::ControlList[2]->text, "6");
         EXPECT_EQ(toolkit::ControlList[3]->text, "15");
@@ -144,12 +180,6 @@ TEST_F(SettingsDialogs, SetDateChangesTheYearAndRefusesAnImpossibleDay) {
     dos::Date today;
     dos::getdate(&today);
     EXPECT_EQ(today.da_year, 2001);
-    Then(Backspaces(1) + "type \"2\"\nwait 100\nclick 320 226\n" + Backspaces(2) + "type \"30\"\n" +
-         kTimeOk);
-    SetDateDialog();
-    dos::getdate(&today);
-    EXPECT_EQ(today.da_mon, 6);
-    EXPECT_EQ(today.da_day, 15);
 }
 
 // ---- Set Mouse Speed ---------------------------------------------------------------------
@@ -433,6 +463,25 @@ TEST_F(SettingsDialogs, ASchemeThatLoadsBecomesTheSettingAndOneThatDoesNotLeaves
     EXPECT_EQ(ColourSchemeDialog(), 1);
     EXPECT_EQ(s.ColorScheme, "good.clr");
     EXPECT_EQ(toolkit::ColourScheme.WindowBack, 12);
+}
+
+// The chooser shows the selected scheme's colours in a small window beside
+// its list, the running scheme untouched; a file that is no scheme shows none.
+TEST_F(SettingsDialogs, TheSchemeChooserShowsASampleOfTheSelectedScheme) {
+    machine.WriteFile("KARVEL/GOOD.CLR", SchemeBytes(12));
+    machine.WriteFile("KARVEL/SHORT.CLR", "too short");
+    int good_body = -1, short_body = -1, running = -1;
+    // Inside the sample's window, below its field and list lines.
+    Then("wait 500\nclick 250 191\n", [&] {
+        good_body = Pixel(373, 300);
+        running = toolkit::ColourScheme.WindowBack;
+    });
+    Then("key ESC\n", [&] { short_body = Pixel(373, 300); });
+    EXPECT_EQ(ColourSchemeDialog(), 0);
+    EXPECT_EQ(good_body, 12);
+    EXPECT_EQ(running, 7);
+    EXPECT_EQ(short_body, 7);
+    EXPECT_EQ(toolkit::ColourScheme.WindowBack, 7);
 }
 
 // ---- The palette table -------------------------------------------------------------------

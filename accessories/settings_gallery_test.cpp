@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <utility>
 
 namespace accessories {
 namespace {
@@ -26,12 +27,15 @@ struct SettingsGallery : desktop::DesktopTest, ::testing::WithParamInterface<Loo
     SettingsGallery() : DesktopTest(machine::Options{.adapter = GetParam().adapter}) {}
     std::string picture;
     int pictures_taken = 0;
+    // Keys for the dialog's first start, the picture then taken at the next
+    // one (a message over it), and keys for the start after that.
+    std::string typed_first, typed_after;
 
     void SetUp() override {
         OpenGraphics();
         CopyDisk({"TIMESET.WIN", "DATESET.WIN", "MOUSE.WIN", "SNAP.WIN", "SCRN-SVR.WIN",
                   "MCLRS.WIN", "DLG-COL.WIN", "FILE.WIN", GetParam().scheme, "BLUE-YEL.CLR",
-                  "GRAY-3D.CLR", "RED-3D.CLR"});
+                  "GRAY-3D.CLR", "RED-3D.CLR", "MESSAGE.WIN"});
         ASSERT_EQ(toolkit::SchemeLoad(GetParam().scheme), 1);
         desktop::PaletteSwatchesBuild();
         desktop::Settings& s = desktop::Desk().settings;
@@ -41,8 +45,15 @@ struct SettingsGallery : desktop::DesktopTest, ::testing::WithParamInterface<Loo
         desktop::PatternFill(0, 0, toolkit::ScreenMaxX, 19, 1, 1, 0);
         desktop::PatternFill(0, 20, toolkit::ScreenMaxX, toolkit::ScreenMaxY, 15, 7, 1);
         toolkit::DialogStartHook = [this](toolkit::Window* w) {
-            if (picture.empty())
+            if (!typed_first.empty()) {
+                Script(std::exchange(typed_first, {}));
                 return;
+            }
+            if (picture.empty()) {
+                if (!typed_after.empty())
+                    Script(std::exchange(typed_after, {}));
+                return;
+            }
             toolkit::testing::GalleryShot(*w, picture);
             ++pictures_taken;
             picture.clear();
@@ -62,6 +73,9 @@ struct SettingsGallery : desktop::DesktopTest, ::testing::WithParamInterface<Loo
 
 TEST_P(SettingsGallery, EverySettingsDialog) {
     Take("time", [] { SetTimeDialog(); });
+    typed_first = "key BACKSPACE\nkey BACKSPACE\ntype \"25\"\nkey ENTER\n";
+    typed_after = "key ESC\n";
+    Take("time-invalid", [] { SetTimeDialog(); });
     Take("date", [] { SetDateDialog(); });
     Take("mouse", [] { MouseSpeedDialog(); });
     Take("snap", [] { IconSnapDialog(); });
@@ -75,6 +89,10 @@ TEST_P(SettingsGallery, EverySettingsDialog) {
         SelectColourDialog(&colour);
     });
     Take("scheme", [] { ColourSchemeDialog(); });
+    // The sample follows the selected line: red-3d.clr, the fourth.
+    int shift = toolkit::ScreenMaxY >= 479 ? 0 : (479 - toolkit::ScreenMaxY) / 2;
+    typed_first = "click 260 " + std::to_string(221 - shift) + "\n";
+    Take("scheme-red", [] { ColourSchemeDialog(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SettingsGallery, toolkit::testing::GalleryLooks(),

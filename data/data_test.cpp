@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -315,6 +316,20 @@ TEST(DiskData, WelcomePictureFitsItsWindow) {
     // Entries 0 and 15 keep the file's levels for the rest of the installation.
     EXPECT_EQ(palette.value->levels[0], (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(palette.value->levels[15], (std::array<int, 3>{63, 63, 63}));
+}
+
+// The help file names things with the menus' words ("Color", not
+// "Colour"), and the printer file where the host really keeps it.
+TEST(DiskData, TheHelpFileSpeaksTheMenusWordsAndNamesThePrinterFolder) {
+    std::vector<uint8_t> bytes = DiskFile("HELP1.DOC");
+    std::string help(bytes.begin(), bytes.end());
+    std::string lower = help;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_EQ(lower.find("colour"), std::string::npos);
+    EXPECT_NE(help.find("Colors and color schemes"), std::string::npos);
+    EXPECT_NE(help.find("$XDG_DATA_HOME"), std::string::npos);
+    EXPECT_NE(help.find(".local/share/karvel"), std::string::npos);
 }
 
 } // namespace

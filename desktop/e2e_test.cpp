@@ -92,6 +92,25 @@ TEST_F(Session, TheLaunchCycleRunsUnderAUmaskThatRemovesTheOwnersBits) {
     EXPECT_EQ(mode("KARVEL.INI"), settings_mode);
 }
 
+// "=" typed on the keyboard works the sum out as Enter does.
+TEST_F(Session, TheCalculatorComputesOnATypedEqualsSignAsOnEnter) {
+    ASSERT_EQ(Run("wait-for graphics\nwait 1000\n" + std::string(kOpenTopLeftIcon) +
+                  "wait 3000\ntype \"12+30\"\nkey ENTER\nwait 300\nshot enter.png\n"
+                  "key BACKSPACE\nkey BACKSPACE\ntype \"12+30=\"\nwait 300\nshot typed.png\n"
+                  "key ESC\nwait 5000\n"),
+              0)
+        << errors;
+    auto enter = Shot("enter.png");
+    auto typed = Shot("typed.png");
+    ASSERT_TRUE(enter && typed);
+    // The display of calc.win, both times "42".
+    int differing = 0;
+    for (int y = 128; y <= 150; ++y)
+        for (int x = 214; x <= 426; ++x)
+            differing += enter->pixels[y * enter->width + x] != typed->pixels[y * typed->width + x];
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(Session, TheDosPromptItemTakesCommandsAndExitReturnsToTheDesktop) {
     ASSERT_EQ(Run("wait-for graphics\nwait 1000\ndblclick 325 75\nwait 3000\n"
                   "type \"echo hello there\"\nkey ENTER\nwait 500\n"

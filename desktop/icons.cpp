@@ -72,7 +72,65 @@ bool Overlap(const Box& a, const Box& b) {
     return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
 }
 
+// The area an icon with a label tw pixels wide would cover at (x, y), placed
+// and clamped as IconCreate places it.
+Box BoxAt(int x, int y, int tw, bool has_label) {
+    const IconField& f = Field();
+    x = std::max(std::min(x, f.FieldRight - kIconSize), f.FieldLeft);
+    y = std::max(std::min(y, f.FieldBottom - 52), f.FieldTop);
+    LabelExtent e = LabelExtentFor(x, tw, has_label);
+    return {std::max(e.left, f.FieldLeft), y, std::min(e.right, f.FieldRight), y + kIconAreaHeight};
+}
+
+bool IsFree(const Box& box) {
+    for (const GroupEntry& e : Desk().group.entries)
+        if (e.icon && Overlap(box, BoxOf(*e.icon)))
+            return false;
+    return true;
+}
+
+// The corners a new icon may take on one axis: multiples of the grid step,
+// or the raster's steps from `from`, between low and high.
+std::vector<int> Steps(int from, int low, int high, int step, bool on_grid) {
+    std::vector<int> steps;
+    int first = on_grid ? (low + step - 1) / step * step : from - (from - low) / step * step;
+    for (int v = first; v <= high; v += step)
+        steps.push_back(v);
+    return steps;
+}
+
 } // namespace
+
+void IconFreePlace(std::string_view label, int& x, int& y) {
+    IconLabelStyle();
+    std::string text(label);
+    int tw = text.empty() ? 0 : gfx::textwidth(text.c_str());
+    if (IsFree(BoxAt(x, y, tw, !text.empty())))
+        return;
+    const IconField& f = Field();
+    const Settings& s = Desk().settings;
+    bool on_grid = s.AutoSnap != 0;
+    int step_x = on_grid ? std::max(s.IconSnap, 1) : 80;
+    int step_y = on_grid ? std::max(s.IconSnap, 1) : 60;
+    // On a 350-line screen the field goes on below what is shown; a new
+    // icon there would be lost to the user.
+    int bottom = std::min(f.FieldBottom, toolkit::ScreenMaxY + 1) - 52;
+    std::vector<int> xs = Steps(x, f.FieldLeft, f.FieldRight - kIconSize, step_x, on_grid);
+    std::vector<int> ys = Steps(y, f.FieldTop, bottom, step_y, on_grid);
+    long best = -1;
+    int best_x = x, best_y = y;
+    for (int cy : ys)
+        for (int cx : xs) {
+            long dx = cx - x, dy = cy - y, d = dx * dx + dy * dy;
+            if ((best < 0 || d < best) && IsFree(BoxAt(cx, cy, tw, !text.empty()))) {
+                best = d;
+                best_x = cx;
+                best_y = cy;
+            }
+        }
+    x = best_x;
+    y = best_y;
+}
 
 LabelExtent LabelExtentFor(int x, int tw, bool has_label) {
     if (!has_label)
@@ -124,6 +182,21 @@ std::unique_ptr<DesktopIcon> IconCreate(std::string_view icn_file, std::string_v
     DrawLabel(*icon, Desk().settings.IconText);
     toolkit::MouseShow();
     return icon;
+}
+
+bool IconPictureAt(std::string_view icn_file, int x, int y) {
+    std::vector<uint8_t> image(gfx::imagesize(1, 1, kIconSize, kIconSize), 0);
+    if (!ReadIconFile(icn_file, image))
+        return false;
+    toolkit::MouseHide();
+    gfx::putimage(x, y, image.data(), gfx::COPY_PUT);
+    toolkit::MouseShow();
+    return true;
+}
+
+void IconChoicePicture(const std::string& icn_file, const toolkit::ChoiceArea& area) {
+    IconPictureAt(icn_file, (area.x1 + area.x2 + 1 - kIconSize) / 2,
+                  (area.y1 + area.y2 + 1 - kIconSize) / 2);
 }
 
 void IconFree(std::unique_ptr<DesktopIcon>& icon) {

@@ -4,6 +4,8 @@
 // repaint; hit testing, highlight, dragging with the snap grid, double clicks
 // and the push that moves a dropped icon off the icons beneath it.
 
+#include "toolkit/standard_dialogs.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +47,12 @@ struct ClickState {
 std::unique_ptr<DesktopIcon> IconCreate(std::string_view icn_file, std::string_view label, int x,
                                         int y);
 void IconFree(std::unique_ptr<DesktopIcon>& icon); // draws nothing
+// Draws an icon file's picture alone with its corner at (x, y), for the
+// icon choosers; false, with nothing drawn, when the file is no icon.
+bool IconPictureAt(std::string_view icn_file, int x, int y);
+// The picture of Select Icon and Open Icon: the selected icon file centred in
+// the chooser's free place.
+void IconChoicePicture(const std::string& icn_file, const toolkit::ChoiceArea& area);
 void IconRestoreBackground(DesktopIcon& icon);
 void IconPaint(DesktopIcon& icon);
 void IconMoveBy(DesktopIcon& icon, int dx, int dy);
@@ -60,6 +68,12 @@ void IconRelayout(DesktopIcon& icon);
 // else below it, else back to (oldX, oldY). Always ends: when the place the
 // drag began overlaps too, the icon stays there the second time it gets back.
 void IconResolveOverlap(int entry, int oldX, int oldY);
+// Where a new icon with this label goes so that it covers none of the
+// group's icons: (x, y) when its area there is free, else the free corner
+// nearest to (x, y) on the snap grid (with AutoSnap) or on an 80 x 60 raster
+// through (x, y), inside the field and the visible screen. (x, y) unchanged
+// when no place is free.
+void IconFreePlace(std::string_view label, int& x, int& y);
 
 // Geometry, for drawing and for tests.
 struct LabelExtent {

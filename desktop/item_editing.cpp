@@ -106,7 +106,9 @@ struct Preview {
     void Choose(toolkit::Window* window) {
         std::string name;
         int chosen = 0;
-        Nested(window, [&] { chosen = toolkit::FileOpenDialog("Select Icon", "*.icn", name); });
+        Nested(window, [&] {
+            chosen = toolkit::FileOpenDialog("Select Icon", "*.icn", name, IconChoicePicture);
+        });
         if (chosen != 1)
             return;
         icon_file = name.substr(0, kFileNameLimit);
@@ -116,7 +118,19 @@ struct Preview {
 };
 
 void BadFileName() {
-    toolkit::MessageBox({"ERROR", "", "Bad file name."});
+    toolkit::MessageBox({"ERROR", "Bad file name.", "", "A name holds up to 8 letters",
+                         "or digits, no extension."});
+}
+
+// OK with a name that cannot be an item file of this directory: the message
+// over the dialog, which then goes on with everything typed and the cursor
+// in the name field, so that only the name needs mending.
+bool RefusesName(toolkit::Window* w, int field, const FieldText& value, std::string_view ext) {
+    if (IsPlainFileName(UpperCase(FieldTake(field, value)) + std::string(ext)))
+        return false;
+    Nested(w, [] { BadFileName(); });
+    toolkit::DialogFocus(w, field);
+    return true;
 }
 
 void NotWritten(const std::string& file) {
@@ -179,11 +193,13 @@ void ReplaceEntry(int entry, int kind, const std::string& file, const std::strin
     GroupSelect(entry);
 }
 
-// A new entry at the screen centre, clamped into the icon field.
+// A new entry at the screen centre, or at the free place nearest to it when
+// an icon lies there: on top of another icon it would hide it from the user.
 void AddEntry(int kind, const std::string& file, const std::string& icon_file,
               const std::string& title) {
     Group& g = Desk().group;
     int x = toolkit::ScreenMaxX / 2, y = toolkit::ScreenMaxY / 2;
+    IconFreePlace(title, x, y);
     g.entries.push_back(GroupEntry{kind, file, x, y, IconCreate(icon_file, title, x, y)});
     GroupWrite();
     GroupSelect(g.EntryCount() - 1);
@@ -224,11 +240,15 @@ bool RunProgramWindow(ProgramDraft& draft, bool is_new) {
         FieldPut(kProgramFile, draft.file, draft.file_field);
     }
     int r = -1;
-    while ((r = toolkit::DialogRun(w)) != kOk && r != kCancel) {
-        if (r == kBrowse) {
+    while ((r = toolkit::DialogRun(w)) != kCancel) {
+        if (r == kOk) {
+            if (!RefusesName(w, kProgramFile, draft.file_field, ".PGM"))
+                break;
+        } else if (r == kBrowse) {
             std::string name;
             int chosen = 0;
-            Nested(w, [&] { chosen = toolkit::FileDialog("Browse", "*.exe", name, 0, 1); });
+            Nested(w,
+                   [&] { chosen = toolkit::FileDialog("Browse", kProgramPatterns, name, 0, 1); });
             if (chosen == 1)
                 FieldPut(kCommand, PathJoin("", toolkit::LastDirectory, name, ""),
                          draft.command_field);
@@ -270,9 +290,12 @@ bool RunGroupWindow(GroupDraft& draft, bool is_new) {
         FieldPut(kGroupFile, draft.file, draft.file_field);
     }
     int r = -1;
-    while ((r = toolkit::DialogRun(w)) != kOk && r != kCancel)
+    while ((r = toolkit::DialogRun(w)) != kCancel) {
+        if (r == kOk && !RefusesName(w, kGroupFile, draft.file_field, ".GRP"))
+            break;
         if (r == kGroupIcon)
             draft.preview.Choose(w);
+    }
     draft.title = FieldTake(kTitle, draft.title_field);
     draft.file = UpperCase(FieldTake(kGroupFile, draft.file_field)) + ".GRP";
     CutTo(draft.title, kTextLimit);

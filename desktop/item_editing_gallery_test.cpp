@@ -48,6 +48,10 @@ protected:
         toolkit::DialogStartHook = [this](toolkit::Window* w) {
             if (picture.empty() || w->title != wanted)
                 return;
+            if (skip > 0) {
+                --skip;
+                return;
+            }
             toolkit::testing::GalleryShot(*w, picture);
             ++pictures_taken;
             picture.clear();
@@ -76,6 +80,7 @@ protected:
 
     std::string picture, wanted, when_shown;
     int pictures_taken = 0;
+    int skip = 0; // starts of the wanted dialog to let pass before the picture
 };
 
 TEST_P(ItemGallery, EveryItemEditingDialog) {
@@ -85,6 +90,17 @@ TEST_P(ItemGallery, EveryItemEditingDialog) {
          [] { ChangeProperties(1); });
     std::string browse = "click 96 " + std::to_string(299 - Shift(100)) + "\nwait 100\n";
     Take("item-browse", "Browse", browse, "key ESC\nwait 100\nkey ESC\n",
+         [] { ProgramDialog(-1); });
+    // OK with no file name: the message over the dialog, then the dialog
+    // again with its texts and the cursor in the name field.
+    std::string typed = "type \"Notes\"\nwait 100\nkey ENTER\nwait 100\n";
+    Take("item-bad-name", "ERROR", typed, "key ENTER\nwait 100\nkey ESC\n",
+         [] { ProgramDialog(-1); });
+    skip = 1;
+    Take("item-bad-name-back", "New Program", typed + "key ENTER\nwait 100\n", "key ESC\n",
+         [] { ProgramDialog(-1); });
+    std::string select_icon = "click 230 " + std::to_string(299 - Shift(100)) + "\nwait 100\n";
+    Take("item-select-icon", "Select Icon", select_icon, "key ESC\nwait 100\nkey ESC\n",
          [] { ProgramDialog(-1); });
     Take("item-new-group", "New Group", "", "key ESC\n", [] { GroupDialog(-1); });
     Take("item-change-group", "Change Properties - GROUP", "", "key ESC\n",

@@ -225,6 +225,26 @@ TEST_F(ItemEditing, ANewIconChosenAfterTheDialogWasDraggedShowsInsideIt) {
     EXPECT_TRUE(Screen() == before) << "a preview left behind";
 }
 
+// Select Icon shows the picture of the selected file beside its list, and
+// that of the next file as the selection moves.
+TEST_F(ItemEditing, SelectIconShowsTheIconOfTheSelectedLine) {
+    auto recording = toolkit::DialogStartHook;
+    std::vector<std::string> beside; // what the chooser showed at each of its starts
+    toolkit::DialogStartHook = [&](toolkit::Window* w) {
+        if (w->title == "Select Icon")
+            for (const char* icon : {"BACK.ICN", "CALC.ICN", "DEFAULT.ICN", "GROUP.ICN"})
+                if (ShowsIcon(icon, 394, 268))
+                    beside.push_back(icon);
+        recording(w);
+    };
+    // The chooser's lines: back, calc, default, group; the second is clicked.
+    Do("click 230 299\nwait 500\nclick 250 191\nwait 500\nkey ENTER\nwait 100\nkey ESC\n");
+    ProgramDialog(-1);
+    EXPECT_EQ(Titles(), "New Program|Select Icon|Select Icon|New Program|");
+    EXPECT_EQ(beside, (std::vector<std::string>{"BACK.ICN", "CALC.ICN"}));
+    EXPECT_EQ(shown[3].preview, "CALC.ICN");
+}
+
 TEST_F(ItemEditing, ChangedProgramReturnsToItsLoadedPlaceAndARenameKeepsTheOldFile) {
     GroupLoad("KVMAIN.GRP");
     GroupSelect(0);
@@ -409,11 +429,61 @@ TEST_F(ItemEditing, AFullGroupRefusesANewItemAndABadNameIsRefused) {
     shown.clear();
     Load("[PROGRAMS]\nCALC.PGM 40 60\n*\n*END*\n");
     Do(std::string("key ENTER\ntype \"Up\"\n") + kClickProgramFile +
-       "type \"..\\UP\"\nkey ENTER\nkey ENTER\n");
+       "type \"..\\UP\"\nkey ENTER\nkey ENTER\nkey ESC\n");
     NewItemDialog();
-    EXPECT_EQ(Titles(), "New Item|New Program|ERROR|");
+    EXPECT_EQ(Titles(), "New Item|New Program|ERROR|New Program|");
     EXPECT_FALSE(dos::exists("C:\\UP.PGM"));
     EXPECT_EQ(Names(), "CALC.PGM ");
+}
+
+// A bad or empty name brings the dialog back as it was, with the cursor in
+// the name field: what is typed next mends the name, and OK then writes it.
+TEST_F(ItemEditing, ABadNameBringsTheDialogBackWithItsTextsAndTheCursorInTheName) {
+    GroupLoad("KVMAIN.GRP");
+    Do(std::string("key ENTER\ntype \"My Calculator\"\n") + kClickCommand +
+       "type \"CALC.EXE\"\nkey ENTER\nkey ENTER\ntype \"my.pgm\"\nkey ENTER\nkey ENTER\n" +
+       Backspaces(4) + "key ENTER\n");
+    NewItemDialog();
+    EXPECT_EQ(Titles(), "New Item|New Program|ERROR|New Program|ERROR|New Program|");
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[3].fields, (std::vector<std::string>{"My Calculator", "CALC.EXE", ""}));
+    EXPECT_EQ(shown[5].fields, (std::vector<std::string>{"My Calculator", "CALC.EXE", "my.pgm"}));
+    EXPECT_EQ(Read("MY.PGM"), "My Calculator\r\nDEFAULT.ICN\r\n319 239\r\nCALC.EXE\r\n");
+    EXPECT_EQ(Names(), "CALC.PGM MY.PGM ");
+
+    shown.clear();
+    Do(std::string(kClickGroupButton) + "type \"Games\"\nkey ENTER\nkey ENTER\ntype \"games\"\n" +
+       "key ENTER\n");
+    NewItemDialog();
+    EXPECT_EQ(Titles(), "New Item|New Group|ERROR|New Group|");
+    EXPECT_EQ(shown[3].fields, (std::vector<std::string>{"Games", ""}));
+    EXPECT_NE(Read("GAMES.GRP").find("Games\r\nGROUP.ICN"), std::string::npos);
+}
+
+// A new item never hides one at the centre: it takes the nearest free place
+// of the 80 x 60 raster through the centre, or of the snap grid.
+TEST_F(ItemEditing, ANewItemTakesTheFreePlaceNearestTheCentre) {
+    struct Case {
+        int auto_snap, snap;
+        int x, y;
+    } cases[] = {{0, 1, 319, 179}, {1, 10, 360, 240}, {1, 25, 275, 250}};
+    for (const Case& c : cases) {
+        Desk().settings.AutoSnap = c.auto_snap;
+        Desk().settings.IconSnap = c.snap;
+        Load("[PROGRAMS]\nCALC.PGM 319 239\nCALC.PGM 319 299\n*\n*END*\n");
+        std::string name = "OTHER" + std::to_string(c.snap); // a new file each time
+        Do(std::string("key ENTER\ntype \"Other\"\n") + kClickProgramFile + "type \"" + name +
+           "\"\nkey ENTER\n");
+        NewItemDialog();
+        ASSERT_EQ(G().EntryCount(), 3) << c.snap;
+        const GroupEntry& e = G().entries[2];
+        EXPECT_EQ(e.loadedX, c.x) << c.snap;
+        EXPECT_EQ(e.loadedY, c.y) << c.snap;
+        EXPECT_TRUE(ShowsIcon("DEFAULT.ICN", c.x, c.y)) << c.snap;
+        EXPECT_TRUE(ShowsIcon("CALC.ICN", 319, 239)) << c.snap;
+        // The item file keeps the centre its format has always held.
+        EXPECT_EQ(Read(name + ".PGM"), "Other\r\nDEFAULT.ICN\r\n319 239\r\n\r\n") << c.snap;
+    }
 }
 
 TEST_F(ItemEditing, BrowseJoinsDirectoryAndNameWithOneBackslash) {

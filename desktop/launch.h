@@ -13,6 +13,8 @@
 namespace desktop {
 
 inline constexpr size_t kCommandLimit = 79; // a program item's command line
+// The file choosers' pattern for a program: every kind the interpreter runs.
+inline constexpr const char* kProgramPatterns = "*.exe;*.com;*.bat";
 
 // What goes into the launch form of PROGRAM.BAT.
 struct LaunchRequest {

@@ -109,6 +109,18 @@ TEST_F(FirstRun, InstallsFromTheDiskAndStartsTheDesktop) {
     EXPECT_EQ(Slurp(installed / "PROGRAM.BAT"), "@echo off\r\nCLS\r\n") << "Exit ended the cycle";
 }
 
+// Cancel in the install dialog leaves the prompt of the disk with the way
+// back to the installer and the way out.
+TEST_F(FirstRun, CancelSaysHowToStartTheInstallerAgainAndHowToLeave) {
+    ASSERT_EQ(Run("wait-for graphics\nwait 500\nkey ENTER\nwait 500\nkey ESC\n"
+                  "wait-for text\nwait 300\n"
+                  "expect-text \"Type INSTALL to start the installer again, or EXIT to leave.\"\n"
+                  "wait-exit\n"),
+              0)
+        << errors;
+    EXPECT_FALSE(fs::exists(dir / "c" / "KARVEL"));
+}
+
 TEST_F(FirstRun, ASecondRunOnTheInstalledDriveAsksBeforeTheFirstFile) {
     ASSERT_EQ(Run(InstallWithDefaults() + "wait-for text\nwait 300\nkey N\nwait-exit\n"), 0)
         << errors;

@@ -314,8 +314,14 @@ int InstallerMain() {
         InstallEnd();
         return 0;
     }
-    if (AskTarget(run))
-        Install(run);
+    if (!AskTarget(run)) {
+        InstallEnd();
+        // Back at the prompt of the disk, which says nothing by itself.
+        dos::printf("\nThe installation was cancelled; nothing was changed.\n"
+                    "Type INSTALL to start the installer again, or EXIT to leave.\n");
+        return 0;
+    }
+    Install(run);
     InstallEnd();
     return 0;
 }

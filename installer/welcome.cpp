@@ -8,6 +8,7 @@
 #include "platform/graphics/graphics.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace installer {
@@ -79,6 +80,23 @@ void DrawLogo(int cx, int ty, int by) {
         }
 }
 
+constexpr int kLogoGap = 4; // rows between a word of the logo and the welcome window
+
+// The rows of the logo's two words: at a quarter from the top and as far
+// below the middle on a full screen. On a shorter one those rows fall under
+// the welcome window, which the loader only moves up, so there the words
+// stand above it (in the middle of the rows there) and just below it.
+void LogoRows(const toolkit::Window* window, int& ty, int& by) {
+    ty = toolkit::ScreenMaxY / 4;
+    by = toolkit::ScreenMaxY - ty - ty / 2;
+    if (window == nullptr || toolkit::ScreenMaxY >= 479)
+        return;
+    gfx::settextstyle(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 10);
+    int half = gfx::textheight("KARVEL") / 2;
+    ty = std::min({ty, window->y1 / 2, window->y1 - kLogoGap - half});
+    by = std::max(by, window->y2 + kLogoGap + half);
+}
+
 } // namespace
 
 void PaletteLoad(std::string_view file_name) {
@@ -124,14 +142,18 @@ int PictureLoad(std::string_view file_name, int layout, int x, int y) {
 
 void WelcomeShow() {
     int cx = toolkit::ScreenMaxX / 2;
-    int ty = toolkit::ScreenMaxY / 4;
-    int by = toolkit::ScreenMaxY - ty - ty / 2;
     toolkit::MouseHide();
     PaletteLoad("SEAARVEL.PAL");
-    DrawLogo(cx, ty, by);
     toolkit::MouseShow();
     toolkit::SchemeLoad("karvel.clr");
+    // The window first, so that the logo's rows can keep clear of it; the
+    // logo never reaches under it, so closing it leaves the logo whole.
     toolkit::Window* window = toolkit::WindowOpen("karvel.win", "Welcome");
+    int ty = 0, by = 0;
+    LogoRows(window, ty, by);
+    toolkit::MouseHide();
+    DrawLogo(cx, ty, by);
+    toolkit::MouseShow();
     if (window) {
         toolkit::MouseHide();
         PictureLoad("ARVEL.TCI", 1, window->x1 + 25, window->y1 + 28);

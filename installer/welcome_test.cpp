@@ -8,6 +8,7 @@
 #include "platform/machine/video.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
@@ -127,6 +128,34 @@ TEST_F(WelcomeTest, WelcomeScreenAt480Lines) {
 TEST_F(WelcomeTest, WelcomeScreenAt350Lines) {
     Start(machine::Adapter::Ega);
     ShowWelcome("welcome_350.png");
+}
+
+// The welcome window covers no part of the logo at either height: the
+// yellow first letter shows as many pixels while the window is open as after
+// it closed.
+TEST_F(WelcomeTest, TheLogoIsWholeBesideTheWindowAtBothHeights) {
+    // Yellow pixels outside the window (its picture has some of its own).
+    auto yellow = [](const toolkit::Window* w) {
+        const machine::Video& video = machine::VideoMemory();
+        int count = 0;
+        for (int y = 0; y < video.height; ++y)
+            for (int x = 0; x < video.width; ++x)
+                count += video.pixels[video.visual_page][y * machine::kVideoWidth + x] == 14 &&
+                         !(w && x >= w->x1 && x <= w->x2 && y >= w->y1 && y <= w->y2);
+        return count;
+    };
+    for (machine::Adapter adapter : {machine::Adapter::Vga, machine::Adapter::Ega}) {
+        Start(adapter);
+        int open = -1;
+        toolkit::DialogStartHook = [&](toolkit::Window* w) {
+            open = yellow(w);
+            std::string error;
+            EXPECT_TRUE(machine::Script("wait 100\nkey ENTER\n", &error)) << error;
+        };
+        installer::WelcomeShow();
+        EXPECT_GT(open, 500) << toolkit::ScreenMaxY + 1 << " lines";
+        EXPECT_EQ(yellow(nullptr), open) << toolkit::ScreenMaxY + 1 << " lines";
+    }
 }
 
 TEST_F(WelcomeTest, ColourFifteenMadeBlackStaysBlackAfterTheWelcome) {

@@ -1,6 +1,6 @@
 // CALC.EXE: a pocket calculator in a dialog of the window toolkit. The
-// expression is typed into the display or built with the buttons; "=" or
-// Enter works it out, Esc or Close returns to Karvel.
+// expression is typed into the display or built with the buttons; "=" (its
+// button or typed) or Enter works it out, Esc or Close returns to Karvel.
 
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
@@ -70,7 +70,16 @@ int main() {
     toolkit::Control& display = *toolkit::ControlList[kDisplay];
     // As many characters as the field lets the user type.
     size_t room = static_cast<size_t>((display.x2 - display.x1 - 8) / 8);
+    // "=" typed works it out as its button does; the display holds the
+    // focus for that at the start of every run, a click elsewhere ends one.
+    display.on_key = [&](int ch, int) {
+        if (ch != '=')
+            return false;
+        Show(display, Press("=", display.text, room));
+        return true;
+    };
     for (;;) {
+        toolkit::DialogFocus(window, kDisplay);
         int pressed = toolkit::DialogRun(window);
         if (pressed == kClose)
             break;

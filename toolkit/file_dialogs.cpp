@@ -26,6 +26,7 @@ constexpr size_t kMaxFiles = 400;
 constexpr size_t kMaxDirectories = 100;
 constexpr size_t kPathLabelCapacity = 127;
 constexpr size_t kPathLabelAfterChange = 24;
+constexpr int kChoiceRoom = 32; // an icon's side: the least a chooser's picture needs
 
 constexpr auto kButton = ControlType::PushButton;
 constexpr auto kList = ControlType::ListBox;
@@ -74,13 +75,26 @@ void InsertSorted(std::vector<std::string>& names, std::string name) {
     names.insert(at, std::move(name));
 }
 
-// Normal files of the current directory that match the pattern, sorted.
-void ReadFileList(std::string_view pattern, NameList& list) {
+// Normal files of the current directory that match the pattern, sorted. A
+// pattern may list several, separated by ";" ("*.exe;*.com;*.bat"): a file
+// that matches more than one is listed once.
+void ReadFileList(std::string_view patterns, NameList& list) {
     list.Clear();
     dos::ffblk block;
-    for (int found = dos::findfirst(pattern, &block, 0);
-         found == 0 && list.names.size() < kMaxFiles; found = dos::findnext(&block))
-        InsertSorted(list.names, Lower(block.ff_name));
+    size_t start = 0;
+    while (start <= patterns.size() && list.names.size() < kMaxFiles) {
+        size_t end = std::min(patterns.find(';', start), patterns.size());
+        std::string_view pattern = patterns.substr(start, end - start);
+        start = end + 1;
+        if (pattern.empty() && patterns.size() > 0)
+            continue;
+        for (int found = dos::findfirst(pattern, &block, 0);
+             found == 0 && list.names.size() < kMaxFiles; found = dos::findnext(&block)) {
+            std::string name = Lower(block.ff_name);
+            if (std::find(list.names.begin(), list.names.end(), name) == list.names.end())
+                InsertSorted(list.names, std::move(name));
+        }
+    }
 }
 
 // Subdirectories (plain ones: attribute exactly "directory"), sorted, then the
@@ -135,7 +149,33 @@ void ScrollTo(Control& list, Control& bar, NameList& rows) {
 
 } // namespace
 
-int FileOpenDialog(std::string_view title, std::string_view pattern, std::string& result) {
+namespace {
+
+// The picture of the selected file below Cancel, beside the list, drawn
+// again only when the selection moved to another line.
+struct ChoiceShown {
+    const ChoicePicture& picture;
+    int line = -1;
+
+    void Update(const NameList& files, const Control& below, const Control& list) {
+        if (!picture || files.selected == line || files.selected >= files.Count())
+            return;
+        line = files.selected;
+        ChoiceArea area{below.x1, below.y2 + 8, below.x2, list.y2};
+        // A window file with no room there shows no picture.
+        if (area.x2 - area.x1 + 1 < kChoiceRoom || area.y2 - area.y1 + 1 < kChoiceRoom)
+            return;
+        PointerHidden pointer = HidePointerNear(area.x1, area.y1, area.x2, area.y2);
+        Fill(area.x1, area.y1, area.x2, area.y2, ColourScheme.WindowBack);
+        picture(files.names[static_cast<size_t>(line)], area);
+        WholeScreen(1);
+    }
+};
+
+} // namespace
+
+int FileOpenDialog(std::string_view title, std::string_view pattern, std::string& result,
+                   const ChoicePicture& picture) {
     enum { kOk, kCancel, kNames, kBar, kUp, kDown };
     NameList files{FileList};
     ReadFileList(pattern, files);
@@ -156,8 +196,11 @@ int FileOpenDialog(std::string_view title, std::string_view pattern, std::string
     }
     Control &list = At(kNames), &bar = At(kBar);
     ListDraw(list, 0, files.Count(), 0, files.names);
+    ChoiceShown shown{picture};
+    shown.Update(files, At(kCancel), list);
     list.on_step = [&](int step) {
         ListStep(list, &bar, files.first, files.Count(), files.selected, files.names, step);
+        shown.Update(files, At(kCancel), list);
     };
     int k = -1;
     while ((k = DialogRun(w)) != kOk && k != kCancel) {
@@ -173,6 +216,7 @@ int FileOpenDialog(std::string_view title, std::string_view pattern, std::string
         } else if (k == kBar) {
             ScrollTo(list, bar, files);
         }
+        shown.Update(files, At(kCancel), list);
     }
     if (k == kOk)
         result = files.names[static_cast<size_t>(files.selected)];

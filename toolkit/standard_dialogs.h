@@ -6,6 +6,7 @@
 // a caller with a live window of its own wraps them in the nested-dialog
 // protocol (window.h).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,22 @@ int AskYesNoCancel(const std::vector<std::string>& s, int n = -1);
 // One line of input ("get-info.win"), starting empty: 1 for OK, 0 for
 // Cancel; the text typed is in TextBuffer either way.
 int AskText(std::string_view title);
+// The free place of a chooser's window beside its list, in absolute screen
+// pixels (inclusive), where a picture of the selected file can stand.
+struct ChoiceArea {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// Draws the file of the selected line (its name, in the current directory)
+// into the area, which the chooser has just cleared to WindowBack with the
+// pointer hidden. Called as the chooser opens and each time the selected line
+// changes.
+using ChoicePicture = std::function<void(const std::string& name, const ChoiceArea& area)>;
+
 // Chooses a file of the current directory matching pattern ("*.icn"):
-// 1 with the name in result, or 0 when cancelled or no file matched.
-int FileOpenDialog(std::string_view title, std::string_view pattern, std::string& result);
+// 1 with the name in result, or 0 when cancelled or no file matched. With a
+// picture, the selected file is shown beside the list.
+int FileOpenDialog(std::string_view title, std::string_view pattern, std::string& result,
+                   const ChoicePicture& picture = {});
 // Chooses a file anywhere: directories, and drives A: and B: when floppies
 // is 1, C: to Z: when hard_disks is 1. 1 with the name (lower case, no path)
 // in result and its directory in LastDirectory, or 0. The DOS current drive

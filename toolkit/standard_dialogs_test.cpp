@@ -174,6 +174,37 @@ TEST_F(StandardDialogsTest, FileOpenListsSortedLowerCaseNames) {
     EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 0);
 }
 
+// With a picture, the chooser shows the selected file in the room below
+// Cancel beside the list, as it opens and whenever another line is chosen.
+TEST_F(StandardDialogsTest, FileOpenShowsThePictureOfTheSelectedLine) {
+    WriteWindow("file.win", 170, 135, 470, 330,
+                {{T::PushButton, 370, 190, 450, 212, "OK", kEnterKey},
+                 {T::PushButton, 370, 224, 450, 246, "Cancel", kEscKey},
+                 {T::ListBox, 190, 170, 330, 313, "", 0, 0, 0, 0, 0, 1},
+                 {T::VScrollBar, 332, 187, 348, 296},
+                 {T::PushButton, 332, 170, 348, 186, "", 0, 0, 0, 0, 0, 1},
+                 {T::PushButton, 332, 297, 348, 313, "", 0, 0, 0, 0, 0, 1}});
+    for (const char* name : {"A.ICN", "B.ICN", "C.ICN"})
+        WriteFile("KARVEL/" + std::string(name), "x");
+    std::vector<std::string> pictures;
+    ChoiceArea where;
+    auto picture = [&](const std::string& name, const ChoiceArea& area) {
+        pictures.push_back(name);
+        where = area;
+    };
+    std::string result;
+    WhenShown("click 250 " + std::to_string(Row(170, 2)) + "\nwait 100\nclick 250 " +
+              std::to_string(Row(170, 2)) + "\nwait 500\nkey ENTER");
+    EXPECT_EQ(FileOpenDialog("Select Icon", "*.icn", result, picture), 1);
+    EXPECT_EQ(result, "c.icn");
+    // The second click on the same line draws nothing again.
+    EXPECT_EQ(pictures, (std::vector<std::string>{"a.icn", "c.icn"}));
+    EXPECT_EQ(where.x1, 370);
+    EXPECT_EQ(where.y1, 254);
+    EXPECT_EQ(where.x2, 450);
+    EXPECT_EQ(where.y2, 313);
+}
+
 TEST_F(StandardDialogsTest, FileOpenWithoutMatchesSaysSo) {
     std::string result;
     WhenShown("key ENTER");
