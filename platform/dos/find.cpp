@@ -57,7 +57,7 @@ bool Matches(const std::string& pattern_form, std::string_view name) {
     return true;
 }
 
-void PackTime(time_t seconds, uint16_t& packed_time, uint16_t& packed_date) {
+void PackTime(::time_t seconds, uint16_t& packed_time, uint16_t& packed_date) {
     std::tm tm{};
     localtime_r(&seconds, &tm);
     if (tm.tm_year < 80) {

@@ -1,0 +1,408 @@
+// Machine time in the web edition. The rules are those of the native
+// scheduler (time stands still while a participant runs and jumps, when all
+// wait, to the earliest moment one of them wants), but the participants are
+// fibers of the page's one thread: a participant that waits hands control
+// back to the main context, which runs the next one that is due, lets
+// virtual time jump, or in real time lets the tab sleep until a deadline or
+// the page's input.
+
+#include "platform/machine/internal.h"
+#include "platform/machine/session.h"
+#include "platform/machine/web.h"
+#include "platform/machine/web_fibers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <emscripten.h>
+#include <emscripten/fiber.h>
+#include <memory>
+#include <vector>
+
+namespace machine {
+namespace {
+
+// Polls in a row that saw nothing new before the program counts as waiting.
+constexpr int kIdlePollsBeforeWait = 8;
+// Each fiber's C stack and the room its call stack takes while it waits.
+constexpr size_t kStackBytes = 2 << 20;
+constexpr size_t kAsyncifyBytes = 1 << 20;
+// In virtual time the tab still gets its turn now and then (real ms).
+constexpr double kYieldEveryMs = 200;
+
+int idle_polls = 0;
+
+struct Fiber {
+    emscripten_fiber_t fiber{};
+    std::vector<char> stack = std::vector<char>(kStackBytes);
+    std::vector<char> asyncify = std::vector<char>(kAsyncifyBytes);
+    std::function<void()> body;
+    bool ended = false;
+};
+
+emscripten_fiber_t main_context{};
+std::vector<char> main_asyncify(kAsyncifyBytes);
+std::unique_ptr<Fiber> fibers[kSlotCount];
+bool stop_requested = false;
+
+bool Ready(const State& s, const Slot& slot, int64_t now) {
+    if (slot.wake_at_ms <= now)
+        return true;
+    if (slot.wake_on_input && slot.input_seen != s.scheduler.input_seq)
+        return true;
+    return slot.observer && slot.wake_on_change &&
+           (slot.video_seen != s.video.generation || slot.status_seen != s.scheduler.status_seq);
+}
+
+void Wake(Slot& slot) {
+    slot.mode = SlotMode::Running;
+}
+
+bool WakeReady(State& s, int64_t now, bool observers) {
+    bool woke = false;
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Waiting && (slot.observer != 0) == observers &&
+            Ready(s, slot, now)) {
+            Wake(slot);
+            woke = true;
+        }
+    return woke;
+}
+
+bool AnyRunning(State& s) {
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Running)
+            return true;
+    return false;
+}
+
+void Stall(State& s) {
+    bool observer = false;
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Waiting && slot.observer) {
+            slot.stalled = 1;
+            Wake(slot);
+            observer = true;
+        }
+    if (observer)
+        return;
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Waiting) {
+            slot.stalled = 1;
+            Wake(slot);
+        }
+}
+
+void FiberEntry(void* argument) {
+    Fiber* f = static_cast<Fiber*>(argument);
+    f->body();
+    LeaveParticipant();
+    web::EndFiber();
+}
+
+// The waits of the page: until the deadline, or sooner when input arrives.
+EM_JS(void, karvel_web_sleep, (double ms), {
+    Asyncify.handleSleep(function(wakeUp) {
+        var done = false;
+        var finish = function() {
+            if (done)
+                return;
+            done = true;
+            clearTimeout(timer);
+            Module.karvelWake = null;
+            wakeUp();
+        };
+        var timer = setTimeout(finish, Math.max(0, ms));
+        Module.karvelWake = finish;
+    });
+});
+
+// The first slot that runs and has a fiber, after `after`, round the table.
+int NextRunnable(State& s, int after) {
+    for (int k = 1; k <= kSlotCount; ++k) {
+        int i = (after + k) % kSlotCount;
+        if (s.scheduler.slots[i].mode == SlotMode::Running && fibers[i] && !fibers[i]->ended)
+            return i;
+    }
+    return -1;
+}
+
+bool AnyParticipant(State& s) {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (s.scheduler.slots[i].mode != SlotMode::Free && fibers[i] && !fibers[i]->ended)
+            return true;
+    return false;
+}
+
+void FreeEnded() {
+    for (std::unique_ptr<Fiber>& f : fibers)
+        if (f && f->ended)
+            f.reset();
+}
+
+// Real time: wakes those whose wait is over; the milliseconds until the
+// next one is due (kNever: only input will do).
+int64_t WakeDueInRealTime(State& s) {
+    int64_t now = NowMs(s);
+    DeliverDue(s, now);
+    int64_t next = NextEventMs(s, now);
+    for (Slot& slot : s.scheduler.slots) {
+        if (slot.mode != SlotMode::Waiting)
+            continue;
+        if (Ready(s, slot, now))
+            Wake(slot);
+        else
+            next = std::min(next, slot.wake_at_ms);
+    }
+    return next == kNever ? kNever : std::max<int64_t>(0, next - now);
+}
+
+} // namespace
+
+namespace web {
+
+void Yield() {
+    int me = current_slot;
+    emscripten_fiber_swap(&fibers[me]->fiber, &main_context);
+    current_slot = me;
+}
+
+void EndFiber() {
+    int me = current_slot;
+    fibers[me]->ended = true;
+    emscripten_fiber_t* from = &fibers[me]->fiber;
+    current_slot = -1;
+    emscripten_fiber_swap(from, &main_context);
+    std::abort(); // never resumed
+}
+
+void Spawn(std::function<void()> body, bool observer) {
+    int slot = ReserveParticipant();
+    if (slot < 0) {
+        std::fprintf(stderr, "machine: too many programs at once\n");
+        std::abort();
+    }
+    Current().scheduler.slots[slot].observer = observer ? 1 : 0;
+    StartFiber(slot, std::move(body));
+}
+
+void StartFiber(int slot, std::function<void()> body) {
+    auto f = std::make_unique<Fiber>();
+    f->body = std::move(body);
+    emscripten_fiber_init(&f->fiber, FiberEntry, f.get(), f->stack.data(), f->stack.size(),
+                          f->asyncify.data(), f->asyncify.size());
+    fibers[slot] = std::move(f);
+}
+
+void RunMachine(const std::function<int()>& idle) {
+    emscripten_fiber_init_from_current_context(&main_context, main_asyncify.data(),
+                                               main_asyncify.size());
+    int last = -1;
+    double yielded_at = emscripten_get_now();
+    while (!stop_requested) {
+        State& s = Current();
+        FreeEnded();
+        if (!s.virtual_time)
+            WakeDueInRealTime(s);
+        int next = NextRunnable(s, last);
+        if (next >= 0) {
+            last = next;
+            current_slot = next;
+            emscripten_fiber_swap(&main_context, &fibers[next]->fiber);
+            current_slot = -1;
+            if (s.virtual_time && emscripten_get_now() - yielded_at > kYieldEveryMs) {
+                emscripten_sleep(0);
+                yielded_at = emscripten_get_now();
+            }
+            continue;
+        }
+        if (!AnyParticipant(s))
+            break;
+        if (s.virtual_time) {
+            Advance(s);
+            if (NextRunnable(s, last) < 0)
+                break; // nothing waits for anything that can come
+            continue;
+        }
+        int look_ms = idle();
+        int64_t wait_ms = WakeDueInRealTime(s);
+        if (NextRunnable(s, last) >= 0)
+            continue;
+        if (look_ms >= 0)
+            wait_ms = std::min<int64_t>(wait_ms, look_ms);
+        karvel_web_sleep(wait_ms == kNever ? 60000.0 : static_cast<double>(wait_ms));
+    }
+    idle();
+}
+
+void StopMachine() {
+    stop_requested = true;
+}
+
+void WakeForInput() {
+    EM_ASM({
+        if (Module.karvelWake)
+            Module.karvelWake();
+    });
+}
+
+} // namespace web
+
+void FutexWake(uint32_t*) {}
+void FutexWait(uint32_t*, uint32_t, int64_t) {}
+
+void Advance(State& s) {
+    for (;;) {
+        if (AnyRunning(s))
+            return;
+        int64_t now = s.clock.now_ms;
+        DeliverDue(s, now);
+        if (WakeReady(s, now, false) || WakeReady(s, now, true))
+            return;
+        int64_t next = NextEventMs(s, now);
+        bool waiting = false;
+        for (const Slot& slot : s.scheduler.slots)
+            if (slot.mode == SlotMode::Waiting) {
+                waiting = true;
+                next = std::min(next, slot.wake_at_ms);
+            }
+        if (!waiting)
+            return;
+        if (next == kNever) {
+            Stall(s);
+            return;
+        }
+        s.clock.now_ms = next;
+    }
+}
+
+namespace {
+
+void Sleep(State& s, Slot& me) {
+    int index = static_cast<int>(&me - s.scheduler.slots);
+    while (s.scheduler.slots[index].mode != SlotMode::Running)
+        web::Yield();
+}
+
+} // namespace
+
+void WaitFor(int64_t wake_at_ms, bool on_input) {
+    State& s = Current();
+    int index = MySlotIndex(s);
+    std::fflush(stdout);
+    Slot& me = s.scheduler.slots[index];
+    me.mode = SlotMode::Waiting;
+    me.wake_at_ms = wake_at_ms;
+    me.wake_on_input = on_input ? 1 : 0;
+    me.input_seen = s.scheduler.input_seq;
+    me.stalled = 0;
+    Sleep(s, me);
+    if (me.stalled && !me.observer) {
+        std::fprintf(stderr, "machine: every program waits for input and none will come\n");
+        std::exit(255);
+    }
+}
+
+bool ReleaseSlot(State& s, Slot& slot) {
+    int parent = slot.parent_slot;
+    int parent_pid = slot.parent_pid;
+    slot = Slot{};
+    if (parent < 0 || parent >= kSlotCount)
+        return false;
+    Slot& waiting = s.scheduler.slots[parent];
+    if (waiting.mode != SlotMode::Blocked || waiting.pid != parent_pid)
+        return false;
+    Wake(waiting);
+    return true;
+}
+
+void BlockOnChild(int pid) {
+    State& s = Current();
+    int index = MySlotIndex(s);
+    bool child_takes_part = false;
+    for (const Slot& slot : s.scheduler.slots)
+        child_takes_part = child_takes_part || (slot.mode != SlotMode::Free && slot.pid == pid);
+    if (!child_takes_part)
+        return;
+    s.scheduler.slots[index].mode = SlotMode::Blocked;
+    Sleep(s, s.scheduler.slots[index]);
+}
+
+void SetBlocked(bool blocked) {
+    State& s = Current();
+    int index = MySlotIndex(s);
+    s.scheduler.slots[index].mode = blocked ? SlotMode::Blocked : SlotMode::Running;
+}
+
+void WakeInputWaiters(State&) {
+    web::WakeForInput();
+}
+
+void IdlePoll() {
+    if (++idle_polls < kIdlePollsBeforeWait)
+        return;
+    idle_polls = 0;
+    State& s = Current();
+    WaitFor(NextTickMs(s, NowMs(s)), true);
+}
+
+void ResetIdle() {
+    idle_polls = 0;
+}
+
+int64_t NextTickMs(const State& s, int64_t now_ms) {
+    constexpr int64_t kDayMs = 86'400'000;
+    int64_t day_ms = ((s.clock.epoch_ms + now_ms) % kDayMs + kDayMs) % kDayMs;
+    int64_t next_tick = day_ms * 1193180 / 65'536'000 + 1;
+    int64_t at = std::min((next_tick * 65'536'000 + 1193180 - 1) / 1193180, kDayMs);
+    return now_ms + (at - day_ms);
+}
+
+Observed Observe(int64_t until_ms, bool on_change) {
+    State& s = Current();
+    int index = MySlotIndex(s);
+    Slot& me = s.scheduler.slots[index];
+    me.observer = 1;
+    me.mode = SlotMode::Waiting;
+    me.wake_at_ms = until_ms;
+    me.wake_on_input = 0;
+    me.wake_on_change = on_change ? 1 : 0;
+    me.video_seen = s.video.generation;
+    me.status_seen = s.scheduler.status_seq;
+    me.stalled = 0;
+    Sleep(s, me);
+    if (me.stalled)
+        return Observed::Stalled;
+    return NowMs(s) >= until_ms ? Observed::Reached : Observed::Changed;
+}
+
+int64_t MachineMilliseconds() {
+    return NowMs(Current());
+}
+
+void SetStartCommandEnded(int status) {
+    State& s = Current();
+    s.host.command_ended = 1;
+    s.host.command_status = status;
+    ++s.scheduler.status_seq;
+}
+
+bool StartCommandEnded(int* status) {
+    State& s = Current();
+    if (status)
+        *status = s.host.command_status;
+    return s.host.command_ended != 0;
+}
+
+// One process: nothing outside the page to end.
+void KillPrograms() {}
+
+uint32_t WaitDisplayChange(uint32_t, int) {
+    return Current().video.generation;
+}
+
+void DisplayChanged() {
+    ++Current().video.generation;
+}
+
+} // namespace machine
