@@ -3,6 +3,7 @@
 // become the machine's input, as the desktop edition's window gives them.
 
 #include "host/frame.h"
+#include "host/frame_damage.h"
 #include "platform/graphics/png.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/machine.h"
@@ -28,18 +29,21 @@ struct Shown {
     uint32_t generation = 0;
     bool any = false;
     bool cursor_on = true;
-    bool graphics = false;
 };
 Shown shown;
-host::Frame frame;
+host::FrameTracker tracker;
 
-EM_JS(void, karvel_web_put_frame, (const uint32_t* argb, int width, int height, int graphics), {
-    Module.karvelPutFrame(HEAPU8.subarray(argb, argb + width * height * 4), width, height,
-                          graphics);
-});
+// The rectangle (x, y, w, h) of the frame's 0xAARRGGBB pixels to the canvas.
+EM_JS(void, karvel_web_put_frame,
+      (const uint32_t* argb, int width, int height, int graphics, int x, int y, int w, int h), {
+          Module.karvelPutFrame(HEAPU8.subarray(argb, argb + width * height * 4), width, height,
+                                graphics, x, y, w, h);
+      });
 
 } // namespace
 
+// Only what changed is converted and drawn: a title clock that ticks costs
+// a few hundred pixels, not a frame.
 int Present() {
     machine::State& s = machine::Current();
     bool text = !s.video.graphics;
@@ -49,9 +53,12 @@ int Present() {
         return next_look_ms;
     host::FrameLook look;
     look.cursor_on = look.blink_on = cursor_on;
-    host::ComposeFrame(s.video, s.mouse, look, &frame);
-    karvel_web_put_frame(frame.argb.data(), frame.width, frame.height, text ? 0 : 1);
-    shown = {s.video.generation, true, cursor_on, !text};
+    host::RowMarks marks = host::TakeRowMarks(s.video);
+    for (const host::Rect& r : host::FrameUpdate(tracker, s.video, s.mouse, look, &marks)) {
+        const host::Frame& f = tracker.frame;
+        karvel_web_put_frame(f.argb.data(), f.width, f.height, text ? 0 : 1, r.x, r.y, r.w, r.h);
+    }
+    shown = {s.video.generation, true, cursor_on};
     return next_look_ms;
 }
 

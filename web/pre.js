@@ -34,25 +34,28 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return canvas;
   }
 
-  // The frame's 0xAARRGGBB pixels as the canvas wants them (R, G, B, A).
-  Module.karvelPutFrame = function(bytes, width, height, graphics) {
+  // A rectangle of the frame's 0xAARRGGBB pixels, as the canvas wants them
+  // (R, G, B, A); a new size redraws the whole canvas.
+  Module.karvelPutFrame = function(bytes, width, height, graphics, x, y, w, h) {
     var c = Canvas();
     if (c.width !== width || c.height !== height || !image) {
       c.width = width;
       c.height = height;
       image = context.createImageData(width, height);
+      // A 350-line screen keeps the 4:3 proportions a monitor gave it.
+      c.style.width = (width * scale) + 'px';
+      c.style.height = ((height === 350 ? 480 : height) * scale) + 'px';
+      x = 0, y = 0, w = width, h = height;
     }
-    // A 350-line screen keeps the 4:3 proportions a monitor gave it.
-    c.style.width = (width * scale) + 'px';
-    c.style.height = ((height === 350 ? 480 : height) * scale) + 'px';
     var d = image.data;
-    for (var i = 0; i < bytes.length; i += 4) {
-      d[i] = bytes[i + 2];
-      d[i + 1] = bytes[i + 1];
-      d[i + 2] = bytes[i];
-      d[i + 3] = 255;
-    }
-    context.putImageData(image, 0, 0);
+    for (var row = y; row < y + h; ++row)
+      for (var i = (row * width + x) * 4, end = i + w * 4; i < end; i += 4) {
+        d[i] = bytes[i + 2];
+        d[i + 1] = bytes[i + 1];
+        d[i + 2] = bytes[i];
+        d[i + 3] = 255;
+      }
+    context.putImageData(image, 0, 0, x, y, w, h);
     if (graphics && Module.karvelFirstPictureMs === undefined) {
       Module.karvelFirstPictureMs = performance.now();
       document.documentElement.dataset.firstPictureMs = Module.karvelFirstPictureMs.toFixed(1);

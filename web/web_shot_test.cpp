@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -55,6 +56,10 @@ const Case kCases[] = {
      "shot last.png\n"},
     {"installer", false, "wait-for graphics\nwait 1500\nshot last.png\n"},
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 bool WebToolsPresent() {
     return OnPath("emcc") && OnPath("chromium");
@@ -168,6 +173,20 @@ TEST(WebStorage, DriveCSurvivesAReload) {
     ASSERT_NO_FATAL_FAILURE(RunWeb(dir, "reload", desktop, stored));
     ASSERT_NO_FATAL_FAILURE(RunNative(dir, desktop, true));
     ExpectSamePictures(dir / "shots" / "last.png", dir / "reload.png");
+}
+
+// There is no DOSBox in the tab: an MS-DOS program's item says that it
+// needs the desktop edition and waits for a key, and the desktop comes back.
+TEST(WebDosPrograms, AreAnsweredWithAMessage) {
+    SKIP_WITHOUT_WEB_TOOLS();
+    fs::path dir = FreshFolder("dos_program");
+    ASSERT_NO_FATAL_FAILURE(
+        RunWeb(dir, "rings",
+               "wait-for graphics\nwait 1000\ndblclick 55 165\nwait 1000\ndblclick 505 75\n"
+               "wait-for text\nwait 200\n"
+               "expect-text \"RINGS.COM is an MS-DOS program: it runs in the desktop edition\"\n"
+               "expect-text \"Press any key to go on.\"\nkey SPACE\nwait-for graphics\nwait 1500\n",
+               {}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WebShot, ::testing::ValuesIn(kCases),

@@ -1,8 +1,10 @@
 // MS-DOS programs in the web edition: there is no DOSBox in a browser tab,
-// so the interpreter says that such a program needs the desktop edition and
-// goes on with the batch file.
+// so the interpreter says that such a program needs the desktop edition,
+// waits for a key so that the message is read (the desktop would otherwise
+// come back over it at once), and goes on with the batch file.
 
 #include "platform/command/dos_programs.h"
+#include "platform/machine/machine.h"
 
 namespace command {
 
@@ -20,6 +22,8 @@ bool IsDosProgram(std::string_view name, std::string_view header) {
 void RunDosProgram(Shell& shell, const std::string&, const std::string& name, std::string_view) {
     Say(name + " is an MS-DOS program: it runs in the desktop edition of Karvel, which");
     Say("hands it to DOSBox. The browser edition cannot run it.");
+    Say("Press any key to go on.");
+    machine::bioskey(0);
     shell.errorlevel = 0;
 }
 

@@ -338,12 +338,32 @@ void WakeInputWaiters(State&) {
     web::WakeForInput();
 }
 
+// In real time a wake of the tab costs far more than a tick's poll does in
+// a process: a program that polls and finds the picture as it was at its
+// last wait sleeps a few ticks, up to the machine clock's next second (when
+// a clock on the screen changes), rather than one. Input still wakes it at
+// once, and the BIOS ticks it reads stay right; only a wait that counts
+// ticks without drawing ends up to that much later.
+constexpr int64_t kQuietWaitMs = 250;
+bool QuietSinceLastIdleWait(State& s) {
+    static uint32_t seen_generation = 0;
+    bool quiet = s.video.generation == seen_generation;
+    seen_generation = s.video.generation;
+    return quiet;
+}
+
 void IdlePoll() {
     if (++idle_polls < kIdlePollsBeforeWait)
         return;
     idle_polls = 0;
     State& s = Current();
-    WaitFor(NextTickMs(s, NowMs(s)), true);
+    int64_t now = NowMs(s);
+    int64_t wake = NextTickMs(s, now);
+    if (!s.virtual_time && QuietSinceLastIdleWait(s)) {
+        int64_t into_second = ((s.clock.epoch_ms + now) % 1000 + 1000) % 1000;
+        wake = std::max(wake, now + std::min<int64_t>(kQuietWaitMs, 1000 - into_second));
+    }
+    WaitFor(wake, true);
 }
 
 void ResetIdle() {
