@@ -113,7 +113,12 @@ EM_JS(void, karvel_web_sleep, (double ms), {
             wakeUp();
         };
         var timer = setTimeout(finish, Math.max(0, ms));
-        Module.karvelWake = finish;
+        // Input arrives inside a call into the machine: the sleeper goes
+        // on once that call has returned.
+        Module.karvelWake = function() {
+            Module.karvelWake = null;
+            queueMicrotask(finish);
+        };
     });
 });
 
