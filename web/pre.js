@@ -212,7 +212,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (!name && !ch)
       return;
     e.preventDefault();
-    Module.ccall('karvel_web_key', null, ['string', 'number', 'number'], [name || '', ch, flags]);
+    // Straight calls, not ccall: while the machine sleeps, ccall would take
+    // the call for the start of an asynchronous one.
+    var text = name || '', size = lengthBytesUTF8(text) + 1, at = _malloc(size);
+    stringToUTF8(text, at, size);
+    Module._karvel_web_key(at, ch, flags);
+    _free(at);
   }
   function Buttons(e) {
     // The page's bits: 1 left, 2 right, 4 middle, as the mouse driver's.
@@ -236,7 +241,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     e.preventDefault();
   }
   Module.karvelSaveScreenshot = function() {
-    var path = Module.ccall('karvel_web_screenshot', 'string', [], []);
+    var path = UTF8ToString(Module._karvel_web_screenshot());
     if (!path)
       return;
     var blob = new Blob([FS.readFile(path)], {type: 'image/png'});

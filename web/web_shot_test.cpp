@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <netinet/in.h>
+#include <ostream>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -110,7 +110,14 @@ void RunWeb(const fs::path& dir, const std::string& name, const std::string& scr
     ASSERT_EQ(web.status, 0) << web.errors;
 }
 
-void ExpectSamePictures(const fs::path& expected_file, const fs::path& seen_file) {
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// The same pixels, but for `ignored` (what blinks in real time).
+void ExpectSamePictures(const fs::path& expected_file, const fs::path& seen_file,
+                        Area ignored = {}) {
     std::string error;
     auto expected = gfx::ReadPng(expected_file.string(), &error);
     ASSERT_TRUE(expected) << error;
@@ -121,7 +128,9 @@ void ExpectSamePictures(const fs::path& expected_file, const fs::path& seen_file
     EXPECT_EQ(seen->palette, expected->palette);
     size_t differing = 0;
     for (size_t i = 0; i < expected->pixels.size(); ++i)
-        differing += seen->pixels[i] != expected->pixels[i];
+        differing += seen->pixels[i] != expected->pixels[i] &&
+                     !ignored.Holds(static_cast<int>(i % expected->width),
+                                    static_cast<int>(i / expected->width));
     EXPECT_EQ(differing, 0u) << "pixels differ between " << seen_file << " and " << expected_file;
 }
 
@@ -187,6 +196,19 @@ TEST(WebDosPrograms, AreAnsweredWithAMessage) {
                "expect-text \"RINGS.COM is an MS-DOS program: it runs in the desktop edition\"\n"
                "expect-text \"Press any key to go on.\"\nkey SPACE\nwait-for graphics\nwait 1500\n",
                {}));
+}
+
+// The page's own mouse events (input_check.html double-clicks Calculator on
+// the canvas) start the program as the script's double click does. The page
+// runs in real time, so the caret of the calculator's entry field may be in
+// another phase of its blink.
+TEST(WebInput, PageEventsDoubleClickAnIcon) {
+    SKIP_WITHOUT_WEB_TOOLS();
+    fs::path dir = FreshFolder("page_events");
+    ASSERT_NO_FATAL_FAILURE(RunWeb(dir, "page", "", {"--page", "input_check.html"}));
+    ASSERT_NO_FATAL_FAILURE(RunNative(
+        dir, "wait-for graphics\nwait 1000\ndblclick 55 75\nwait 3000\nshot last.png\n", true));
+    ExpectSamePictures(dir / "shots" / "last.png", dir / "page.png", {212, 126, 218, 28});
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WebShot, ::testing::ValuesIn(kCases),
