@@ -37,6 +37,9 @@ struct DosRun {
     Variables variables;
     machine::HostWindow window; // not shown: a headless session
     bool confined = false;      // the kernel holds DOSBox to the machine's rules
+    // The screen keeper's scratch drive (dos_screen.h); letter 0: none.
+    char keeper_letter = 0;
+    std::string keeper_folder;
 };
 
 // The configuration file of one run: the window, sound, and the start-up

@@ -80,6 +80,9 @@ void delay(unsigned milliseconds);
 // screen scrolls at the bottom.
 void ConsoleWrite(std::string_view bytes);
 void ConsoleClear(); // CLS: blank screen, cursor home
+// Puts a whole text screen on the console in text mode, with the cursor at
+// (row, column): what a program outside the machine left on its own screen.
+void ConsoleRestore(const TextCell (&cells)[kTextRows][kTextColumns], int row, int column);
 
 // ---- Memory and clock -------------------------------------------------------------
 uint32_t FreeMemory();
