@@ -293,6 +293,32 @@ TEST_F(HelpTest, TabReachesTheLinksAndEnterOrSpaceFollowsThem) {
     EXPECT_EQ(Difference(screens_seen[0], screens_seen[1]), "") << "the mark stayed after the loop";
 }
 
+// A followed link opens its topic at the top, never scrolled down to a link:
+// the focus goes to the first link that shows whole there, or to Back when
+// none does.
+TEST_F(HelpTest, AFollowedLinkOpensItsTopicAtTheTopWithTheFirstVisibleLinkFocused) {
+    std::string doc = "@1@\n%2%to two%%\n%3%to three%%\n^\n@2@\nTopic two\n";
+    for (int i = 1; i <= 40; ++i)
+        doc += "Line " + std::to_string(i) + "\n";
+    doc += "%3%a link far below%%\n^\n@3@\nTopic three\n%1%to one%%\n^\n";
+    WriteFile("JUMPS.DOC", doc);
+    std::vector<int> scrolls;
+    auto step = [&](std::string keys) {
+        return [&scrolls, keys] {
+            scrolls.push_back(HelpCurrent.scroll);
+            return keys;
+        };
+    };
+    steps = {step("key TAB\nkey ENTER\n"), // topic 1, from its first link to the second
+             step("key ENTER\n"),          // topic 3: its one link is focused
+             step("key ENTER\n"),          // topic 1 again: its first link
+             step("key SPACE\n"),          // topic 2: the link is below the page, so Back
+             step("key ESC\n")};
+    HelpViewer("JUMPS.DOC", 1);
+    EXPECT_EQ(topics_seen, (std::vector<int>{1, 3, 1, 2, 1}));
+    EXPECT_EQ(scrolls, (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
 TEST_F(HelpTest, PrintingWritesThePlainTextAndCountsInSinglePrecision) {
     WriteFile("PRINT.DOC", "@1@\n"
                            "~F3S01C00B0~`B Heading`b \n"
