@@ -170,5 +170,15 @@ TEST_F(IconCursorTest, TabMovesTheFocusOnAndSpaceThenPressesWhatItReached) {
          }});
 }
 
+// Alt+F4 is Close, as Esc is: it asks, because something was drawn.
+TEST_F(IconCursorTest, AltF4IsClose) {
+    Run({KeyStep("key SPACE\n"),
+         [] { return std::string("shift ALT down\nkey F4\nshift ALT up\n"); },
+         [this] {
+             EXPECT_EQ(titles.back(), "CLOSE");
+             return std::string("key ENTER\n");
+         }});
+}
+
 } // namespace
 } // namespace accessories

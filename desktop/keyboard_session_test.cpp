@@ -33,6 +33,12 @@ bool KeyboardOnly(const std::string& script) {
 
 TEST_F(KeyboardSession, AProgramItemTheSaverMinutesAHelpLinkAndExit) {
     std::string script = "wait-for graphics\nwait 1000\n";
+    // Alt held over an open menu underlines the letters that choose; a key
+    // pressed meanwhile makes Alt a chord, so its release leaves the menu
+    // open, without the marks.
+    script +=
+        "key F10\nkey ENTER\nwait 300\nshot open.png\nshift ALT down\nwait 300\nshot marks.png\n"
+        "key PGDN\nshift ALT up\nwait 300\nshot unmarked.png\nkey ESC\nkey ESC\nwait 300\n";
     // File > New Item (N), Program (its default button), then the three
     // fields in turn, Tab between them.
     script += AltLetter('f') + "key n\nwait 500\nkey ENTER\nwait 500\n" +
@@ -58,6 +64,22 @@ TEST_F(KeyboardSession, AProgramItemTheSaverMinutesAHelpLinkAndExit) {
     EXPECT_NE(Installed("KVMAIN.GRP").find("MYCALC.PGM"), std::string::npos);
     EXPECT_NE(Installed("KARVEL.INI").find(" 7\r\n"), std::string::npos) << Installed("KARVEL.INI");
     EXPECT_EQ(Installed("PROGRAM.BAT"), "@echo off\r\nCLS\r\n") << "Alt+F4 did not end the cycle";
+
+    // A mark is a line of 7 pixels under a letter: five titles, and New
+    // Item, Run Program and Exit (Open and Delete are greyed).
+    auto open = Shot("open.png");
+    auto marks = Shot("marks.png");
+    auto unmarked = Shot("unmarked.png");
+    ASSERT_TRUE(open && marks && unmarked);
+    EXPECT_EQ(unmarked->pixels, open->pixels) << "the marks stayed after Alt was released";
+    int marked = 0, below_menu = 0;
+    for (size_t i = 0; i < open->pixels.size(); ++i)
+        if (open->pixels[i] != marks->pixels[i]) {
+            ++marked;
+            below_menu += static_cast<int>(i / open->width) > 140 ? 1 : 0;
+        }
+    EXPECT_EQ(marked, 7 * (5 + 3));
+    EXPECT_EQ(below_menu, 0);
 
     auto contents = Shot("contents.png");
     auto followed = Shot("followed.png");
