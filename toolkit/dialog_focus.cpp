@@ -2,8 +2,8 @@
 // controls' visual order (below), whatever their place in the window file; a
 // dotted frame drawn in XOR just outside the control shows it, so the
 // control's own look never changes and the frame comes off by drawing it
-// again. A focused text field shows the text cursor in place of the frame's
-// meaning: it is the one field that takes the typing.
+// again. A focused text field also shows the text cursor: it is the one
+// field that takes the typing, and with the focus elsewhere none does.
 //
 // Visual order: the fields, lists, boxes, icons and sliders first, then the
 // push buttons, each part in rows from the top (tops within kRowSlack pixels
@@ -48,7 +48,7 @@
 namespace toolkit {
 namespace {
 
-constexpr int kTab = 9, kSpace = 32;
+constexpr int kTab = 9, kEnter = 13, kSpace = 32;
 constexpr int kScanShiftTab = 0x0F, kScanUp = 0x48, kScanDown = 0x50;
 constexpr int kFrameGap = 2;
 constexpr int kRowSlack = 8;
@@ -109,14 +109,16 @@ int NextFocus(int from, int step) {
     std::vector<int> order = VisualOrder();
     int n = static_cast<int>(order.size());
     auto at = std::find(order.begin(), order.end(), from);
-    int start = at == order.end() ? (step > 0 ? -1 : n) : static_cast<int>(at - order.begin());
+    bool placed = at != order.end();
+    // Without a focus the walk starts just before the first (or after the last).
+    int start = placed ? static_cast<int>(at - order.begin()) : (step > 0 ? -1 : n);
     for (int k = 1; k <= n; ++k) {
         int i = start + step * k;
-        if (at == order.end() && (i < 0 || i >= n))
+        if (!placed && (i < 0 || i >= n))
             break;
-        Control& c = At(order[static_cast<size_t>(((i % n) + n) % n)]);
-        if (!c.on_tab || c.on_tab(step))
-            return order[static_cast<size_t>(((i % n) + n) % n)];
+        int index = order[static_cast<size_t>(((i % n) + n) % n)];
+        if (!At(index).on_tab || At(index).on_tab(step))
+            return index;
     }
     return -1;
 }
@@ -205,12 +207,14 @@ int FocusStart() {
                 return i;
     for (int i : order)
         if (At(i).type == ControlType::PushButton &&
-            (At(i).key1 == 13 || At(i).key2 == 13 || At(i).key3 == 13))
+            (At(i).key1 == kEnter || At(i).key2 == kEnter || At(i).key3 == kEnter))
             return i;
     return order.empty() ? -1 : order.front();
 }
 
 bool TakesClickFocus(const Control& c) {
+    if (!Focusable(c))
+        return false;
     switch (c.type) {
     case ControlType::TextField:
     case ControlType::ListBox:

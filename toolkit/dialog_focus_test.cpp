@@ -148,6 +148,10 @@ TEST_F(FocusTest, TheTypingGoesToTheFocusedFieldOnlyAndAClickMovesTheFocus) {
     // A click on the field takes the typing back there.
     EXPECT_EQ(Run("click 200 140\ntype \"f\"\nkey ENTER"), 0);
     EXPECT_EQ(At(3).text, "a bdf");
+    // A click on a button leaves the focus on it: Tab goes on to OK.
+    EXPECT_EQ(Run("click 380 312"), 7);
+    EXPECT_EQ(Run("type \"g\"\nkey TAB\nkey SPACE"), 0);
+    EXPECT_EQ(At(3).text, "a bdf");
 }
 
 // Alt+F4 in a dialog is its cancelling button, wherever the focus is.
