@@ -37,13 +37,18 @@ void RefuseAdapter() {
     EndProcess();
 }
 
-// Enter opens the selection; F10 and Alt+letter open the menu bar; the
-// other keys work the icon field.
+// Enter opens the selection; F10 and Alt+letter open the menu bar; Alt+F4 is
+// File > Exit; the other keys work the icon field.
 void ReadKey() {
     int key = machine::getch();
     int scan = key == 0 ? machine::getch() : 0;
     if (key == 0 && scan == kScanF10) {
         MenuKeyboardDispatch(0, false);
+        return;
+    }
+    if (key == 0 && scan == kScanAltF4) {
+        if (CommandFn exit = CommandAt(kExitMenu, kExitItem))
+            exit();
         return;
     }
     if (char letter = key == 0 ? AltLetter(scan) : 0; letter && MenuWithLetter(letter) >= 0) {
@@ -146,7 +151,11 @@ void MainLoopPass() {
     DrawClock();
     int buttons = toolkit::MousePoll(0);
     bool key = machine::kbhit() != 0;
-    if (loop.alt_tap.Update(machine::bioskey(2), key) && !key) {
+    int flags = machine::bioskey(2);
+    // The titles' letters show while Alt is held and nothing else happens;
+    // they are off before anything of this pass draws.
+    MenuTitleMarks((flags & kAltFlag) != 0 && !key && buttons == 0);
+    if (loop.alt_tap.Update(flags, machine::KeyPresses()) && !key) {
         MenuKeyboardDispatch(0, false);
         if (d.ended)
             return;

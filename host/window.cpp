@@ -198,12 +198,16 @@ void OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
     PostShift();
     SDL_Keymod mod = SDL_GetModState();
     SDL_Keycode key = e.keysym.sym;
+    // The keys kept here still count as pressed for the machine: Alt+Enter
+    // is a chord, and must not reach the desktop as an Alt tap.
     if ((mod & KMOD_ALT) && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        machine::PostHostKey();
         if (!e.repeat)
             ToggleFullscreen(w);
         return;
     }
     if ((mod & KMOD_CTRL) && key == SDLK_F5) {
+        machine::PostHostKey();
         if (!e.repeat)
             TakeScreenshot(w);
         return;

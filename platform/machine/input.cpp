@@ -121,6 +121,7 @@ void DeliverEvent(State& s, const InputEvent& e) {
             k.shift_flags ^= kInsert;
         k.words[k.tail] = word;
         k.tail = static_cast<uint8_t>((k.tail + 1) % kKeyBufferSize);
+        ++k.presses;
         break;
     }
     case InputKind::Shift:
@@ -219,6 +220,13 @@ void PostKey(uint16_t word) {
     LockGuard lock(s);
     if (!KeyBufferFull(s.keyboard)) // when it is full the key is lost, as on the BIOS
         DeliverEvent(s, {0, InputKind::Key, word, 0});
+}
+
+void PostHostKey() {
+    State& s = Current();
+    LockGuard lock(s);
+    ++s.keyboard.presses;
+    Delivered(s);
 }
 
 void PostShiftFlags(uint16_t flags) {

@@ -170,6 +170,13 @@ uint32_t BiosTicks() {
     return ticks;
 }
 
+uint32_t KeyPresses() {
+    State& s = Current();
+    Pump();
+    LockGuard lock(s);
+    return s.keyboard.presses;
+}
+
 int bioskey(int command) {
     State& s = Current();
     for (;;) {

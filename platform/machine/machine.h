@@ -71,6 +71,10 @@ uint32_t BiosTicks();                // 18.2 a second, counting from midnight
 // headless host reports it instead.
 int bioskey(int command);
 int kbhit(); // 1 when a character is waiting; never blocks
+// How many keys were pressed since the session started, those the host kept
+// for itself included: a program that sees it change while Alt is held knows
+// that Alt was part of a chord.
+uint32_t KeyPresses();
 int getch(); // one byte; an extended key gives 0, then its scan code
 void delay(unsigned milliseconds);
 

@@ -55,8 +55,11 @@ int64_t ScriptEndMilliseconds();
 
 // Input that happens now (the window): applied at once and waking the
 // programs that wait for input.
-void PostKey(uint16_t word);          // scan << 8 | ascii, as the BIOS buffers it
-void PostShiftFlags(uint16_t flags);  // all but the insert state, which Insert toggles
+void PostKey(uint16_t word);         // scan << 8 | ascii, as the BIOS buffers it
+void PostShiftFlags(uint16_t flags); // all but the insert state, which Insert toggles
+// A key the host keeps for itself (Alt+Enter, Ctrl+F5): never buffered, but
+// counted as pressed (KeyPresses), so that Alt held with it is no Alt tap.
+void PostHostKey();
 void PostMousePosition(int x, int y); // driver coordinates, clamped to the screen
 // Relative motion in mickeys, turned into pixels by the driver's mickey ratio.
 void PostMouseMotion(int dx_mickeys, int dy_mickeys);

@@ -34,6 +34,9 @@ struct KeyboardState {
     uint16_t words[kKeyBufferSize] = {}; // scan << 8 | ascii
     uint8_t head = 0, tail = 0;
     uint16_t shift_flags = 0;
+    // Every key pressed, buffered or kept by the host for itself (Alt+Enter),
+    // so that a program can tell Alt held with another key from Alt alone.
+    uint32_t presses = 0;
 };
 
 struct ClockState {
