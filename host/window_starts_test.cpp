@@ -213,6 +213,35 @@ TEST_F(WindowStarts, TheFirstWindowIsTheLargestWholeScaleThatFits) {
     EXPECT_NE(geometry.find("Geometry: 1280x960"), std::string::npos) << geometry;
 }
 
+// Ctrl+Break in the window stops a program that hangs, and the batch file
+// that ran it goes on.
+TEST_F(WindowStarts, CtrlBreakInTheWindowStopsAHungProgram) {
+    if (std::system("command -v xdotool > /dev/null") != 0)
+        GTEST_SKIP() << "no xdotool";
+    ASSERT_TRUE(StartServer()) << "Xvfb did not start";
+    fs::copy_file(KARVEL_TEST_CHILD, dir / "c" / "CHILD.EXE");
+    std::ofstream(dir / "c" / "RUN.BAT", std::ios::binary)
+        << "@echo off\r\nCHILD.EXE print:hangs delay:100000000\r\necho after> AFTER.TXT\r\n";
+    std::string errors = (dir / "errors.txt").string();
+    pid_t session = Launch(
+        {"--trust", KARVEL_TEST_CHILD, "--drive", "C=" + (dir / "c").string(), "C:\\RUN.BAT"},
+        errors);
+    ASSERT_GT(session, 0);
+    std::string press = "DISPLAY=" + display +
+                        " timeout 20 xdotool search --sync --name '^Karvel' windowfocus "
+                        "key ctrl+Pause > /dev/null 2>&1";
+    usleep(1'000'000); // the program runs by then
+    for (int tries = 0; tries < 100 && !fs::exists(dir / "c" / "AFTER.TXT"); ++tries) {
+        if (tries % 20 == 0) {
+            EXPECT_EQ(std::system(press.c_str()), 0);
+        }
+        usleep(100'000);
+    }
+    EXPECT_TRUE(fs::exists(dir / "c" / "AFTER.TXT")) << Errors(errors);
+    kill(session, SIGTERM);
+    EXPECT_EQ(WaitWithin(session, kGuardMs), 0) << Errors(errors);
+}
+
 // A drive folder belongs to one session at a time: while a windowed session
 // runs on drive C:, a second one on it, headless or windowed, is refused with
 // the first one's process id before it writes anything; once the first is
