@@ -4,6 +4,7 @@
 
 #include "host/config_file.h"
 #include "host/options.h"
+#include "host/recording.h"
 #include "host/script_runner.h"
 #include "host/start.h"
 #include "host/window.h"
@@ -65,6 +66,23 @@ int RunHeadless(const std::vector<machine::ScriptLine>* script, const std::strin
     return host::kScriptPassed;
 }
 
+// A replay's options: the start its recording holds (clock, adapter, start
+// command) under the command line, which wins, over the configuration file.
+bool ReadReplayOptions(const std::vector<std::string>& args, host::HostOptions* options,
+                       std::string* error) {
+    std::vector<std::string> words;
+    std::string command;
+    if (!host::ReadRecordingHeader(options->replay, &words, &command, error))
+        return false;
+    words.insert(words.end(), args.begin(), args.end());
+    if (!host::ReadHostOptions(words, host::ConfigFilePath(), options, error))
+        return false;
+    if (options->command.empty())
+        options->command = command;
+    options->script = options->replay;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +98,10 @@ int main(int argc, char** argv) {
         std::fputs(options.help ? host::kUsage : "karvel " KARVEL_VERSION "\n", stdout);
         return 0;
     }
+    if (!options.replay.empty() && !ReadReplayOptions(args, &options, &error)) {
+        std::fprintf(stderr, "karvel: %s\n", error.c_str());
+        return host::kScriptError;
+    }
     std::vector<machine::ScriptLine> script;
     if (!options.script.empty() && !ReadScript(options.script, &script))
         return host::kScriptError;
@@ -93,10 +115,10 @@ int main(int argc, char** argv) {
     }
     const std::vector<machine::ScriptLine>* lines = options.script.empty() ? nullptr : &script;
     bool windowed = !options.headless && !lines;
+    // A replay runs the start as the recorded window did: the prompt follows.
+    bool prompt = windowed || !options.replay.empty();
     std::thread shell;
-    auto start_shell = [&] {
-        shell = StartShell(host::ShellArguments(options, windowed), windowed);
-    };
+    auto start_shell = [&] { shell = StartShell(host::ShellArguments(options, prompt), windowed); };
     int status = 0;
     if (options.headless) {
         start_shell();

@@ -34,6 +34,16 @@ bool ParseScale(const std::string& value, int* scale) {
     return ec == std::errc() && end == value.data() + value.size() && *scale >= 1 && *scale <= 16;
 }
 
+// Options that exclude each other: a recording needs the window's own input.
+bool CheckCombination(const HostOptions& o, std::string* error) {
+    if (!o.record.empty() && (o.headless || !o.script.empty() || !o.replay.empty()))
+        *error = "--record records the window's input; it goes with neither --headless, "
+                 "--script nor --replay";
+    else if (!o.replay.empty() && !o.script.empty())
+        *error = "--replay plays its file as the script; it does not go with --script";
+    return error->empty();
+}
+
 } // namespace
 
 const char* const kUsage =
@@ -45,6 +55,8 @@ const char* const kUsage =
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "  --script FILE       feed input from a script\n"
     "  --shot-dir DIR      where the script's shots are written\n"
+    "  --record FILE       record the window's input as a script (Ctrl+F6 stops)\n"
+    "  --replay FILE       play a recording with the start it holds\n"
     "  --trust FILE        let the machine run this host program, and copies\n"
     "                      of it (repeatable)\n"
     "  --version           print the version\n"
@@ -105,6 +117,9 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions* o, std::str
         } else if (name == "--shot-dir") {
             ok = take() && !value.empty();
             o->shot_dir = value;
+        } else if (name == "--record" || name == "--replay") {
+            ok = take() && !value.empty();
+            (name == "--record" ? o->record : o->replay) = value;
         } else if (name == "--trust") {
             ok = take() && !value.empty();
             o->trusted.push_back(value);
@@ -122,7 +137,7 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions* o, std::str
             return false;
         }
     }
-    return true;
+    return CheckCombination(*o, error);
 }
 
 std::string StartClock(const HostOptions& options) {

@@ -51,7 +51,9 @@ int64_t ScriptEndMilliseconds();
 
 // Input that happens now (the window): applied at once and waking the
 // programs that wait for input.
-void PostKey(uint16_t word);          // scan << 8 | ascii, as the BIOS buffers it
+// scan << 8 | ascii, as the BIOS buffers it; false when the buffer was full
+// and the key was lost, as on the BIOS.
+bool PostKey(uint16_t word);
 void PostShiftFlags(uint16_t flags);  // all but the insert state, which Insert toggles
 void PostMousePosition(int x, int y); // driver coordinates, clamped to the screen
 // Relative motion in mickeys, turned into pixels by the driver's mickey ratio.
