@@ -220,23 +220,21 @@ bool RecordingEnd(Recording& r, int64_t now_ms, bool closed, std::string* error)
     return ok;
 }
 
-bool ReadRecordingHeader(const std::string& path, std::vector<std::string>* options,
-                         std::string* command, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read the recording " + path;
+bool ParseRecordingHeader(std::string_view text, const std::string& name,
+                          std::vector<std::string>* options, std::string* command,
+                          std::string* error) {
+    if (text.rfind(kFirstLine, 0) != 0) {
+        *error = name + " is not a recording (it does not begin with \"" + kFirstLine + "\")";
         return false;
     }
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
         ++number;
+        size_t end = text.find('\n');
+        std::string line(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (number == 1 && line.rfind(kFirstLine, 0) != 0) {
-            *error = path + " is not a recording (it does not begin with \"" + kFirstLine + "\")";
-            return false;
-        }
         if (line.empty() || line[0] != '#')
             break; // the header ends where the input begins
         if (line.rfind(kCommand, 0) == 0)
@@ -248,17 +246,25 @@ bool ReadRecordingHeader(const std::string& path, std::vector<std::string>* opti
         for (const char* prefix : kReplayedOptions)
             replayed = replayed || option.rfind(prefix, 0) == 0;
         if (!replayed) {
-            *error = path + " line " + std::to_string(number) + ": a replay takes only " +
+            *error = name + " line " + std::to_string(number) + ": a replay takes only " +
                      "--clock and --adapter from a recording, not '" + option + "'";
             return false;
         }
         options->push_back(option);
     }
-    if (number == 0) {
-        *error = path + " is not a recording (it is empty)";
+    return true;
+}
+
+bool ReadRecordingHeader(const std::string& path, std::vector<std::string>* options,
+                         std::string* command, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot read the recording " + path;
         return false;
     }
-    return true;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseRecordingHeader(text.str(), path, options, command, error);
 }
 
 } // namespace host

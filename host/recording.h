@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -81,5 +82,9 @@ bool RecordingEnd(Recording& r, int64_t now_ms, bool closed, std::string* error)
 // False with a message when the file cannot be read or is no recording.
 bool ReadRecordingHeader(const std::string& path, std::vector<std::string>* options,
                          std::string* command, std::string* error);
+// The same for the text of a recording; `name` names it in the message.
+bool ParseRecordingHeader(std::string_view text, const std::string& name,
+                          std::vector<std::string>* options, std::string* command,
+                          std::string* error);
 
 } // namespace host
