@@ -160,6 +160,44 @@ struct RecordedWindow : host::testing::InstalledSession {
         return true;
     }
 
+    // The desktop in a window at `clock`, from drive C: as it is, which is
+    // kept as it was in dir/start; the mouse seamless, Ctrl+F5's pictures
+    // and Ctrl+F6's recordings in dir/shots.
+    bool StartWindow(const std::string& clock, const std::vector<std::string>& options) {
+        fs::copy(dir / "c", dir / "start", fs::copy_options::recursive);
+        fs::create_directories(dir / "config" / "karvel");
+        std::ofstream(dir / "config" / "karvel" / "karvel.conf")
+            << "mouse = seamless\nscreenshots = " << (dir / "shots").string() << "\n";
+        if (!StartServer())
+            return false;
+        std::vector<std::string> words = {host::HostProgram(),
+                                          "--scale",
+                                          std::to_string(kScale),
+                                          "--clock",
+                                          clock,
+                                          "--drive",
+                                          "C=" + (dir / "c").string()};
+        words.insert(words.end(), options.begin(), options.end());
+        karvel = Spawn(words,
+                       Environment({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                    "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                    "ASAN_OPTIONS=detect_leaks=0"}),
+                       (dir / "window-errors.txt").string());
+        return karvel > 0 && FindWindow() &&
+               WaitUntil([&](const auto& s) { return ShowsIcon(s, "CALC.ICN", 40, 60); });
+    }
+
+    // The recording replayed headless on dir/start; its status.
+    int Replay(const fs::path& recording) {
+        fs::create_directories(dir / "replayed");
+        host::HostRun replay = host::RunHost({"--headless", "--replay", recording.string(),
+                                              "--drive", "C=" + (dir / "start").string(),
+                                              "--shot-dir", (dir / "replayed").string()},
+                                             (dir / "errors.txt").string());
+        errors = replay.errors;
+        return replay.status;
+    }
+
     // The screen now, through the screenshot key.
     std::optional<gfx::IndexedPicture> Screen() const {
         auto count = [&] {
@@ -207,22 +245,9 @@ bool SameAround(const gfx::IndexedPicture& p, const gfx::IndexedPicture& than, i
 }
 
 TEST_F(RecordedWindow, AReplayOfTheRecordingLeavesTheSameFilesAndTheSamePicture) {
-    fs::copy(dir / "c", dir / "start", fs::copy_options::recursive);
-    fs::create_directories(dir / "config" / "karvel");
-    std::ofstream(dir / "config" / "karvel" / "karvel.conf")
-        << "mouse = seamless\nscreenshots = " << (dir / "shots").string() << "\n";
-    ASSERT_TRUE(StartServer()) << "Xvfb did not start";
-    karvel = Spawn({host::HostProgram(), "--scale", std::to_string(kScale), "--clock",
-                    host::testing::kFixedClock, "--drive", "C=" + (dir / "c").string(), "--record",
-                    (dir / "session.txt").string()},
-                   Environment({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                                "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                                "ASAN_OPTIONS=detect_leaks=0"}),
-                   (dir / "window-errors.txt").string());
-    ASSERT_GT(karvel, 0);
-    ASSERT_TRUE(FindWindow()) << ReadAll(dir / "window-errors.txt");
-    auto at_top = [&](const gfx::IndexedPicture& s) { return ShowsIcon(s, "CALC.ICN", 40, 60); };
-    ASSERT_TRUE(WaitUntil(at_top)) << "the desktop did not come up";
+    ASSERT_TRUE(
+        StartWindow(host::testing::kFixedClock, {"--record", (dir / "session.txt").string()}))
+        << "the desktop did not come up: " << ReadAll(dir / "window-errors.txt");
     std::optional<gfx::IndexedPicture> desktop = Screen();
     ASSERT_TRUE(desktop);
     auto as_on_desktop = [&](int x, int y, bool same) {
@@ -278,12 +303,7 @@ TEST_F(RecordedWindow, AReplayOfTheRecordingLeavesTheSameFilesAndTheSamePicture)
     EXPECT_NE(at, std::string::npos) << recording;
     EXPECT_EQ(recording.find(dir.string(), at + drive_line.size()), std::string::npos) << recording;
 
-    fs::create_directories(dir / "replayed");
-    host::HostRun replay =
-        host::RunHost({"--headless", "--replay", (dir / "session.txt").string(), "--drive",
-                       "C=" + (dir / "start").string(), "--shot-dir", (dir / "replayed").string()},
-                      (dir / "errors.txt").string());
-    ASSERT_EQ(replay.status, 0) << replay.errors << "\n" << recording;
+    ASSERT_EQ(Replay(dir / "session.txt"), 0) << errors << "\n" << recording;
     EXPECT_EQ(ReadAll(dir / "start" / "KARVEL" / "KVMAIN.GRP"), group);
     EXPECT_EQ(ReadAll(dir / "start" / "KARVEL" / "KARVEL.INI"), settings);
     std::optional<gfx::IndexedPicture> last = gfx::ReadPng((dir / "session.png").string());
@@ -292,6 +312,64 @@ TEST_F(RecordedWindow, AReplayOfTheRecordingLeavesTheSameFilesAndTheSamePicture)
     ASSERT_TRUE(last && replayed);
     EXPECT_EQ(last->width, replayed->width);
     EXPECT_EQ(last->height, replayed->height);
+    EXPECT_TRUE(last->pixels == replayed->pixels) << "the replay ended on another picture";
+}
+
+} // namespace
+
+namespace {
+
+// The title bar's corner with the date and the clock.
+bool SameClock(const gfx::IndexedPicture& a, const gfx::IndexedPicture& b) {
+    for (int y = 3; y < 17; ++y)
+        for (int x = 540; x < 640; ++x)
+            if (a.pixels[static_cast<size_t>(y * a.width + x)] !=
+                b.pixels[static_cast<size_t>(y * b.width + x)])
+                return false;
+    return true;
+}
+
+// Ctrl+F6 begins a recording a while into the session, at no whole second
+// of the clock, and ends it after the title clock (which shows the seconds)
+// has moved on. The replay starts the desktop afresh at the clock the header
+// gives and ends on the same picture, the clock's second and all.
+TEST_F(RecordedWindow, ARecordingBetweenTwoCtrlF6KeepsTheMachineClock) {
+    ASSERT_TRUE(StartWindow("1994-06-15 09:30:51", {}))
+        << "the desktop did not come up: " << ReadAll(dir / "window-errors.txt");
+    std::optional<gfx::IndexedPicture> before = Screen();
+    ASSERT_TRUE(before);
+    X("key ctrl+F6");
+    Move(55, 75);
+    X("mousedown 1 sleep 0.2");
+    for (int step = 1; step <= 5; ++step)
+        Move(55 + 49 * step, 75 + 45 * step);
+    X("sleep 0.2 mouseup 1");
+    ASSERT_TRUE(WaitUntil([&](const auto& s) { return ShowsIcon(s, "CALC.ICN", 285, 285); }));
+    ASSERT_TRUE(WaitUntil([&](const auto& s) { return !SameClock(s, *before); }))
+        << "the title clock did not turn";
+    X("key ctrl+F6");
+    fs::path recording;
+    for (int i = 0; i < 100 && recording.empty(); ++i) {
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir / "shots", ec))
+            if (e.path().extension() == ".txt" &&
+                fs::exists(fs::path(e.path()).replace_extension(".png")))
+                recording = e.path();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(recording.empty()) << "no recording in " << dir / "shots";
+    kill(std::exchange(karvel, -1), SIGTERM); // the session goes on no longer
+
+    std::string text = ReadAll(recording);
+    EXPECT_EQ(text.find("--clock=1994-06-15 09:30:51"), std::string::npos) << text;
+    ASSERT_EQ(Replay(recording), 0) << errors << "\n" << text;
+    std::optional<gfx::IndexedPicture> last =
+        gfx::ReadPng(fs::path(recording).replace_extension(".png").string());
+    std::optional<gfx::IndexedPicture> replayed =
+        gfx::ReadPng((dir / "replayed" / recording.filename().replace_extension(".png")).string());
+    ASSERT_TRUE(last && replayed);
+    EXPECT_FALSE(SameClock(*last, *before));
+    EXPECT_TRUE(ShowsIcon(*last, "CALC.ICN", 285, 285));
     EXPECT_TRUE(last->pixels == replayed->pixels) << "the replay ended on another picture";
 }
 
