@@ -5,6 +5,7 @@
 #include "platform/machine/session.h"
 #include "platform/machine/state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -74,9 +75,12 @@ std::string ClockText(int64_t ms) {
 
 // A line at machine time `ms`, after a wait for the time since the last.
 void Line(Recording& r, int64_t ms, const std::string& line) {
-    if (ms > r.written_ms) {
-        r.text += "wait " + std::to_string(ms - r.written_ms) + "\n";
-        r.written_ms = ms;
+    // A wait holds at most what a script's int does: 24 days, in one line.
+    constexpr int64_t kLongestWaitMs = 2'000'000'000;
+    while (ms > r.written_ms) {
+        int64_t wait = std::min(ms - r.written_ms, kLongestWaitMs);
+        r.text += "wait " + std::to_string(wait) + "\n";
+        r.written_ms += wait;
     }
     r.text += line;
     r.text += '\n';

@@ -66,6 +66,12 @@ TEST_F(RecordingTest, PointerButtonsAndKeysWithTheTimeBetweenThem) {
     EXPECT_EQ(lines[lines.size() - 3].value, 550); // the time up to the end
 }
 
+// Weeks of idling are as many waits as a script's number can hold.
+TEST_F(RecordingTest, AWaitBeyondWhatALineHoldsIsSplit) {
+    RecordInput(r, At(4'100'000'000, 1, 1));
+    EXPECT_EQ(Body(r), "wait 2000000000\nwait 2000000000\nwait 100000000\nmove 1 1\n");
+}
+
 // The driver counts 8 a text row, a script's move a screen pixel of 640 x 400.
 TEST_F(RecordingTest, TextModeRowsAreScreenPixels) {
     InputSnapshot text = At(10, 100, 50);
