@@ -19,12 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!machine::ParseScript(text, &lines, &error) && error.empty())
         __builtin_trap(); // a refusal always says why
-    std::vector<std::string> words;
-    std::string command;
+    host::ReplayStart start;
     error.clear();
-    if (!host::ParseRecordingHeader(text, "input", &words, &command, &error) && error.empty())
+    if (!host::ParseRecordingHeader(text, "input", &start, &error) && error.empty())
         __builtin_trap();
-    words.clear();
+    std::vector<std::string> words;
     for (size_t start = 0; start <= text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)

@@ -6,6 +6,7 @@
 #include "platform/machine/state.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -15,9 +16,12 @@ namespace host {
 namespace {
 namespace fs = std::filesystem;
 
+// A wait holds at most what a script's int does: 23 days, in one line.
+constexpr int64_t kLongestWaitMs = 2'000'000'000;
 constexpr const char* kFirstLine = "# Karvel recording";
 constexpr const char* kOption = "# option ";
 constexpr const char* kCommand = "# command ";
+constexpr const char* kStartCommandAt = "# start-command-at ";
 // What the replay takes from a header: nothing that reaches beyond the machine.
 constexpr const char* kReplayedOptions[] = {"--clock=", "--adapter="};
 
@@ -75,8 +79,7 @@ std::string ClockText(int64_t ms) {
 
 // A line at machine time `ms`, after a wait for the time since the last.
 void Line(Recording& r, int64_t ms, const std::string& line) {
-    // A wait holds at most what a script's int does: 24 days, in one line.
-    constexpr int64_t kLongestWaitMs = 2'000'000'000;
+    r.input_written = true;
     while (ms > r.written_ms) {
         int64_t wait = std::min(ms - r.written_ms, kLongestWaitMs);
         r.text += "wait " + std::to_string(wait) + "\n";
@@ -224,8 +227,14 @@ bool RecordingEnd(Recording& r, int64_t now_ms, bool closed, std::string* error)
     return ok;
 }
 
-bool ParseRecordingHeader(std::string_view text, const std::string& name,
-                          std::vector<std::string>* options, std::string* command,
+void RecordStartCommand(Recording& r, int64_t now_ms) {
+    if (!r.active || r.input_written || now_ms <= r.written_ms)
+        return;
+    r.text += kStartCommandAt + std::to_string(now_ms - r.written_ms) + "\n";
+    Flush(r);
+}
+
+bool ParseRecordingHeader(std::string_view text, const std::string& name, ReplayStart* start,
                           std::string* error) {
     if (text.rfind(kFirstLine, 0) != 0) {
         *error = name + " is not a recording (it does not begin with \"" + kFirstLine + "\")";
@@ -242,7 +251,19 @@ bool ParseRecordingHeader(std::string_view text, const std::string& name,
         if (line.empty() || line[0] != '#')
             break; // the header ends where the input begins
         if (line.rfind(kCommand, 0) == 0)
-            *command = line.substr(std::string_view(kCommand).size());
+            start->command = line.substr(std::string_view(kCommand).size());
+        if (line.rfind(kStartCommandAt, 0) == 0) {
+            std::string_view ms =
+                std::string_view(line).substr(std::string_view(kStartCommandAt).size());
+            auto [end, ec] =
+                std::from_chars(ms.data(), ms.data() + ms.size(), start->start_command_ms);
+            if (ec != std::errc() || end != ms.data() + ms.size() || start->start_command_ms < 0 ||
+                start->start_command_ms > kLongestWaitMs) {
+                *error = name + " line " + std::to_string(number) + ": '" + line +
+                         "' does not give milliseconds";
+                return false;
+            }
+        }
         if (line.rfind(kOption, 0) != 0)
             continue;
         std::string option = line.substr(std::string_view(kOption).size());
@@ -254,13 +275,12 @@ bool ParseRecordingHeader(std::string_view text, const std::string& name,
                      "--clock and --adapter from a recording, not '" + option + "'";
             return false;
         }
-        options->push_back(option);
+        start->options.push_back(option);
     }
     return true;
 }
 
-bool ReadRecordingHeader(const std::string& path, std::vector<std::string>* options,
-                         std::string* command, std::string* error) {
+bool ReadRecordingHeader(const std::string& path, ReplayStart* start, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = "cannot read the recording " + path;
@@ -268,7 +288,7 @@ bool ReadRecordingHeader(const std::string& path, std::vector<std::string>* opti
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseRecordingHeader(text.str(), path, options, command, error);
+    return ParseRecordingHeader(text.str(), path, start, error);
 }
 
 } // namespace host

@@ -43,6 +43,7 @@ struct Recording {
     int x = -1, y = -1;
     int buttons = 0;
     uint16_t shift_flags = 0;
+    bool input_written = false; // a line after the header
 };
 
 // What the header keeps of the session's start.
@@ -75,16 +76,25 @@ void RecordKey(Recording& r, const InputSnapshot& now, uint16_t word);
 // False with a message when the file or the picture could not be written.
 bool RecordingEnd(Recording& r, int64_t now_ms, bool closed, std::string* error);
 
-// The header of a recording: the options the replay takes from it (--clock,
-// --adapter) as command-line words, and its start command (empty: none).
-// Drive mappings are left for the replay's own command line, so that a
-// recording from elsewhere cannot map a host folder into the machine.
-// False with a message when the file cannot be read or is no recording.
-bool ReadRecordingHeader(const std::string& path, std::vector<std::string>* options,
-                         std::string* command, std::string* error);
+// The start command began at `now_ms`. When nothing has been recorded after
+// the header yet, the header says when (in the script's time), so that the
+// replay starts it as late: the window's own start takes real time before
+// the programs run, which a replay in virtual time would skip.
+void RecordStartCommand(Recording& r, int64_t now_ms);
+
+// What a replay takes from a recording's header.
+struct ReplayStart {
+    std::vector<std::string> options; // --clock=..., --adapter=..., as command-line words
+    std::string command;              // the start command given; empty: the default
+    int64_t start_command_ms = 0;     // when the start command begins, in the script's time
+};
+// The header of a recording. Drive mappings are left for the replay's own
+// command line, so that a recording from elsewhere cannot map a host folder
+// into the machine. False with a message when the file cannot be read or is
+// no recording, or its header holds another option.
+bool ReadRecordingHeader(const std::string& path, ReplayStart* start, std::string* error);
 // The same for the text of a recording; `name` names it in the message.
-bool ParseRecordingHeader(std::string_view text, const std::string& name,
-                          std::vector<std::string>* options, std::string* command,
+bool ParseRecordingHeader(std::string_view text, const std::string& name, ReplayStart* start,
                           std::string* error);
 
 } // namespace host

@@ -108,11 +108,13 @@ TEST(Recording, AReplayTakesTheClockTheAdapterAndTheCommandFromTheHeader) {
         Written(RecordingHeader("2001-02-03 04:05:06",
                                 {machine::Adapter::None, "C:\\KARVEL\\KARVEL", {{2, "/tmp/c"}}}) +
                 "wait 5\n# option --trust=/bin/sh\n");
-    std::vector<std::string> options;
-    std::string command, error;
-    ASSERT_TRUE(ReadRecordingHeader(file, &options, &command, &error)) << error;
-    EXPECT_EQ(options, (std::vector<std::string>{"--clock=2001-02-03 04:05:06", "--adapter=none"}));
-    EXPECT_EQ(command, "C:\\KARVEL\\KARVEL");
+    ReplayStart replay;
+    std::string error;
+    ASSERT_TRUE(ReadRecordingHeader(file, &replay, &error)) << error;
+    EXPECT_EQ(replay.options,
+              (std::vector<std::string>{"--clock=2001-02-03 04:05:06", "--adapter=none"}));
+    EXPECT_EQ(replay.command, "C:\\KARVEL\\KARVEL");
+    EXPECT_EQ(replay.start_command_ms, 0);
     std::remove(file.c_str());
 }
 
@@ -120,18 +122,34 @@ TEST(Recording, AReplayTakesTheClockTheAdapterAndTheCommandFromTheHeader) {
 TEST(Recording, AHeaderOptionBeyondTheMachineIsRefused) {
     for (const char* bad : {"# option --drive=D=/home", "# option --trust=/bin/sh"}) {
         std::string file = Written(RecordingHeader("2001-02-03 04:05:06", {}) + bad + "\n");
-        std::vector<std::string> options;
-        std::string command, error;
-        EXPECT_FALSE(ReadRecordingHeader(file, &options, &command, &error)) << bad;
+        ReplayStart replay;
+        std::string error;
+        EXPECT_FALSE(ReadRecordingHeader(file, &replay, &error)) << bad;
         EXPECT_NE(error.find("takes only --clock and --adapter"), std::string::npos) << error;
         std::remove(file.c_str());
     }
     std::string file = Written("wait 5\n");
-    std::vector<std::string> options;
-    std::string command, error;
-    EXPECT_FALSE(ReadRecordingHeader(file, &options, &command, &error));
+    ReplayStart replay;
+    std::string error;
+    EXPECT_FALSE(ReadRecordingHeader(file, &replay, &error));
     EXPECT_NE(error.find("is not a recording"), std::string::npos) << error;
     std::remove(file.c_str());
+}
+
+// The window's start takes real time before the programs run; the header
+// says when the start command began, before any input.
+TEST_F(RecordingTest, TheStartCommandsMomentGoesIntoTheHeader) {
+    RecordStartCommand(r, 240);
+    RecordInput(r, At(300, 5, 5));
+    RecordStartCommand(r, 400); // too late: input has been written
+    ReplayStart replay;
+    std::string error;
+    ASSERT_TRUE(ParseRecordingHeader(r.text, "r", &replay, &error)) << error;
+    EXPECT_EQ(replay.start_command_ms, 240);
+    EXPECT_EQ(Body(r), "wait 300\nmove 5 5\n");
+    EXPECT_FALSE(ParseRecordingHeader(RecordingHeader("2001-02-03 04:05:06", {}) +
+                                          "# start-command-at soon\n",
+                                      "r", &replay, &error));
 }
 
 TEST(Recording, PictureNamesStandBesideTheScript) {

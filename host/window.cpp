@@ -616,6 +616,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     SetMouseMode(w, options.seamless_mouse ? MouseMode::Seamless : MouseMode::Captured, false);
     PublishPlace(w);
     SDL_StartTextInput();
+    RecordStartCommand(w.recording, machine::MachineMilliseconds());
     ready();
     std::thread watcher(WatchDisplay);
     // The script's status; -1 while it runs.
