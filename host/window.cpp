@@ -202,7 +202,10 @@ std::string NextRecordingPath(Window& w) {
 bool StartRecording(Window& w) {
     std::string path = NextRecordingPath(w), error;
     if (!RecordingBegin(w.recording, path, w.start, &error)) {
-        std::fprintf(stderr, "karvel: %s\n", error.c_str());
+        if (w.window)
+            Notice(w, "no recording (" + error + ")");
+        else
+            std::fprintf(stderr, "karvel: %s\n", error.c_str());
         return false;
     }
     std::fprintf(stderr, "karvel: recording the session into %s\n", path.c_str());
