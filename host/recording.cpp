@@ -109,6 +109,15 @@ std::string KeyLine(uint16_t word) {
     return text;
 }
 
+// A value on one header line: a line break in a folder's name must not start
+// a line of input.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
 } // namespace
 
 InputSnapshot TakeInputSnapshot() {
@@ -132,10 +141,10 @@ std::string RecordingHeader(const std::string& clock, const RecordingStart& star
     header += kOption + std::string("--clock=") + clock + "\n";
     header += kOption + std::string("--adapter=") + AdapterName(start.adapter) + "\n";
     if (!start.command.empty())
-        header += kCommand + start.command + "\n";
+        header += kCommand + OneLine(start.command) + "\n";
     for (const DriveMapping& d : start.drives)
         header += "# drive " + std::string(1, static_cast<char>('A' + d.drive)) + "=" +
-                  d.directory + "\n";
+                  OneLine(d.directory) + "\n";
     return header;
 }
 

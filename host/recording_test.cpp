@@ -116,6 +116,12 @@ TEST(Recording, AReplayTakesTheClockTheAdapterAndTheCommandFromTheHeader) {
     EXPECT_EQ(replay.command, "C:\\KARVEL\\KARVEL");
     EXPECT_EQ(replay.start_command_ms, 0);
     std::remove(file.c_str());
+    // A line break in a folder's name stays in the header.
+    std::string header =
+        RecordingHeader("2001-02-03 04:05:06", {machine::Adapter::Vga, "", {{2, "/a\nmove 1 1"}}});
+    std::vector<machine::ScriptLine> lines;
+    EXPECT_TRUE(machine::ParseScript(header, &lines, &error)) << error;
+    EXPECT_TRUE(lines.empty()) << header;
 }
 
 // A recording from elsewhere cannot map a host folder or trust a program.
