@@ -133,10 +133,12 @@ struct RecordedWindow : host::testing::InstalledSession {
         return !display.empty();
     }
 
-    // xdotool's output for the commands.
+    // xdotool's output for the commands, which may take 30 s at most (a window
+    // that never shows ends the search).
     std::string X(const std::string& commands) const {
         std::string output;
-        if (FILE* out = popen(("DISPLAY=" + display + " xdotool " + commands).c_str(), "r")) {
+        if (FILE* out =
+                popen(("DISPLAY=" + display + " timeout 30 xdotool " + commands).c_str(), "r")) {
             char line[256];
             while (std::fgets(line, sizeof line, out))
                 output += line;
