@@ -215,11 +215,13 @@ int64_t ScriptEndMilliseconds() {
     return std::max(s.input.script_end_ms, NowMs(s));
 }
 
-void PostKey(uint16_t word) {
+bool PostKey(uint16_t word) {
     State& s = Current();
     LockGuard lock(s);
-    if (!KeyBufferFull(s.keyboard)) // when it is full the key is lost, as on the BIOS
-        DeliverEvent(s, {0, InputKind::Key, word, 0});
+    if (KeyBufferFull(s.keyboard)) // the key is lost, as on the BIOS
+        return false;
+    DeliverEvent(s, {0, InputKind::Key, word, 0});
+    return true;
 }
 
 void PostHostKey() {

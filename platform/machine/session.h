@@ -55,8 +55,10 @@ int64_t ScriptEndMilliseconds();
 
 // Input that happens now (the window): applied at once and waking the
 // programs that wait for input.
-void PostKey(uint16_t word);         // scan << 8 | ascii, as the BIOS buffers it
-void PostShiftFlags(uint16_t flags); // all but the insert state, which Insert toggles
+// scan << 8 | ascii, as the BIOS buffers it; false when the buffer was full
+// and the key was lost, as on the BIOS.
+bool PostKey(uint16_t word);
+void PostShiftFlags(uint16_t flags);  // all but the insert state, which Insert toggles
 // A key the host keeps for itself (Alt+Enter, Ctrl+F5): never buffered, but
 // counted as pressed (KeyPresses), so that Alt held with it is no Alt tap.
 void PostHostKey();
