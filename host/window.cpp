@@ -289,7 +289,7 @@ bool OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
     if ((mod & KMOD_CTRL) && (key == SDLK_PAUSE || key == SDLK_CANCEL)) {
         if (!e.repeat)
             machine::StopRunningProgram();
-        return;
+        return true;
     }
     bool modifier = key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT;
     if (modifier && (mod & KMOD_CTRL) && (mod & KMOD_ALT) && !e.repeat) {
