@@ -103,4 +103,21 @@ TEST_F(LaunchFailure, AProgramThatRanIsNotHeld) {
     EXPECT_TRUE(ShowsIcon("back.png", "CALC.ICN", 40, 60));
 }
 
+// A desktop that cannot start leaves no PROGRAM.BAT: the session ends on what
+// it said, not on "Unknown command or program: PROGRAM".
+TEST_F(LaunchFailure, ADamagedGraphicsDriverEndsTheCycleOnItsMessage) {
+    std::ofstream(dir / "c" / "KARVEL" / "EGAVGA.BGI", std::ios::binary) << "damaged";
+    ASSERT_EQ(Run("wait-exit\ndump-text " + (dir / "screen.txt").string() + "\n"), 0) << errors;
+    std::string screen = host::testing::ReadAll(dir / "screen.txt");
+    EXPECT_EQ(screen.find("Unknown command"), std::string::npos) << screen;
+    // The message is the last thing on the screen, wrapped at 80 columns.
+    std::string joined;
+    for (char c : screen.substr(0, screen.find_last_not_of("\n ") + 1))
+        if (c != '\n')
+            joined += c;
+    EXPECT_TRUE(joined.ends_with("EGAVGA.BGI in C:\\KARVEL cannot be used: it is not a graphics "
+                                 "driver file"))
+        << screen;
+}
+
 } // namespace
