@@ -103,10 +103,12 @@ TEST_F(LaunchFailure, AProgramThatRanIsNotHeld) {
     EXPECT_TRUE(ShowsIcon("back.png", "CALC.ICN", 40, 60));
 }
 
-// A desktop that cannot start leaves no PROGRAM.BAT: the session ends on what
-// it said, not on "Unknown command or program: PROGRAM".
+// A desktop that cannot start leaves no PROGRAM.BAT, not even the exit form
+// of the last session, whose CLS would clear the screen: the session ends on
+// what it said, not on "Unknown command or program: PROGRAM".
 TEST_F(LaunchFailure, ADamagedGraphicsDriverEndsTheCycleOnItsMessage) {
     std::ofstream(dir / "c" / "KARVEL" / "EGAVGA.BGI", std::ios::binary) << "damaged";
+    std::ofstream(dir / "c" / "KARVEL" / "PROGRAM.BAT", std::ios::binary) << "@echo off\r\nCLS\r\n";
     ASSERT_EQ(Run("wait-exit\ndump-text " + (dir / "screen.txt").string() + "\n"), 0) << errors;
     std::string screen = host::testing::ReadAll(dir / "screen.txt");
     EXPECT_EQ(screen.find("Unknown command"), std::string::npos) << screen;
