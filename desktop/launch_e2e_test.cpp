@@ -79,6 +79,19 @@ TEST_F(LaunchFailure, AnMsDosProgramWithoutDosBox) {
     ::setenv("PATH", path.c_str(), 1);
 }
 
+// Closing the window while a message is held: nobody is left to press the
+// key, so the launch file goes on, and the desktop it starts ends as its
+// Exit does.
+TEST_F(LaunchFailure, ClosingTheSessionWhileAMessageIsHeldEndsAsExitDoes) {
+    Change("CALC.PGM", "CALC.EXE", "C:\\NOPE\\MISSING.EXE");
+    ASSERT_EQ(Run(std::string("wait-for graphics\nwait 1000\n") + kOpenCalculator +
+                  "wait-for text\nwait 1000\nexpect-text \"" + kHeld + "\"\nclose 3000\n"),
+              0)
+        << errors;
+    EXPECT_EQ(Installed("PROGRAM.BAT"), "@echo off\r\nCLS\r\n");
+    EXPECT_EQ(errors.find("stopped"), std::string::npos) << errors;
+}
+
 // With Run Program's pause after the program ticked (its start), the pause
 // holds the message, and one key brings the desktop back.
 TEST_F(LaunchFailure, RunProgramWithItsPauseHoldsOnce) {
