@@ -29,7 +29,6 @@ int32_t Now() {
     return static_cast<int32_t>(dos::clock());
 }
 
-// The text-mode refusal of a machine without EGA or VGA.
 // A desktop that cannot start writes no launch file, and must leave none of
 // an earlier run: KARVEL.BAT would clear its message away with the exit form,
 // or run the last program and the failing desktop again, for ever.
@@ -37,6 +36,7 @@ void RemoveStaleLaunchFile() {
     dos::unlink("PROGRAM.BAT");
 }
 
+// The text-mode refusal of a machine without EGA or VGA.
 void RefuseAdapter() {
     dos::printf("Karvel - Sorry, requires EGA or VGA graphics adapter and monitor.\n");
     dos::printf("Press a key to continue");

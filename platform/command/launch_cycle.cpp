@@ -45,16 +45,16 @@ void HoldInLaunchFile(const Shell& shell) {
     if (std::optional<std::string> next = NextBatchLine(shell.batches.back());
         next && IsPause(*next))
         return;
-    SayRaw("Press any key to return to Karvel . . . ");
+    // On the console itself: the line's output may have gone to a file.
+    machine::ConsoleWrite("Press any key to return to Karvel . . . ");
     // A closed window has nobody left to press the key.
     while (!machine::kbhit())
-        if (machine::CloseRequested()) {
-            Say("");
-            return;
-        }
-    if (int c = machine::getch(); c == 0 || c == 0xE0)
-        machine::getch();
-    Say("");
+        if (machine::CloseRequested())
+            break;
+    if (machine::kbhit())
+        if (int c = machine::getch(); c == 0 || c == 0xE0)
+            machine::getch();
+    machine::ConsoleWrite("\r\n");
 }
 
 void NotStarted(const Shell& shell, std::string_view message) {

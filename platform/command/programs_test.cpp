@@ -149,6 +149,8 @@ const HoldCase kHoldCases[] = {
      "Unknown command or program: FROB\nPress any key to return to Karvel . . .", true},
     {"followed by a pause, which holds it", "PROGRAM.BAT", "NOPE\npause",
      "Unknown command or program: NOPE\nPress any key to continue . . .", true},
+    {"output redirected", "PROGRAM.BAT", "NOPE > OUT.TXT",
+     "Press any key to return to Karvel . . .", true},
     {"a program that fails", "PROGRAM.BAT", "EXIT3", "", false},
     {"another batch file", "OTHER.BAT", "C:\\NOPE\\MISSING.EXE",
      "Unknown command or program: C:\\NOPE\\MISSING.EXE", false},
