@@ -130,7 +130,7 @@ struct HostState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x4B525645; // "KRVE"
-inline constexpr uint32_t kStateVersion = 5;
+inline constexpr uint32_t kStateVersion = 6;
 
 struct State {
     uint32_t magic = kStateMagic;
