@@ -37,9 +37,8 @@ struct LaunchFailure : host::testing::InstalledSession {
                       "wait-for text\nwait 1000\n"
                       "expect-text \"Accessing:  \"\n"
                       "expect-text \"" +
-                      message + "\"\nexpect-text \"" + kHeld +
-                      "\"\nshot held.png\nwait 2000\nexpect-text \"" + kHeld +
-                      "\"\nkey SPACE\nwait-for graphics\nwait 1000\nshot back.png\n"),
+                      message + "\"\nexpect-text \"" + kHeld + "\"\nwait 2000\nexpect-text \"" +
+                      kHeld + "\"\nkey SPACE\nwait-for graphics\nwait 1000\nshot back.png\n"),
                   0)
             << errors;
         EXPECT_TRUE(ShowsIcon("back.png", "CALC.ICN", 40, 60)) << "the desktop came back";
