@@ -335,8 +335,8 @@ TEST_F(WindowStarts, ASigtermedSessionLeavesNoProcessNotEvenAZombie) {
 }
 
 // Seamless mode: the host pointer rests over the window, and a program
-// resets the mouse and places it at the centre, as every graphics start
-// does; the machine's pointer starts where the host pointer is (a quarter
+// resets the mouse (after a key) and places it at the centre, as every
+// graphics start does; the machine's pointer starts where the host pointer is (a quarter
 // across and down the 640 x 480 window: 160, 50 of the text screen's 640 x
 // 200), so that a click without a move lands where the user sees it.
 TEST_F(WindowStarts, InSeamlessModeAMouseResetStartsWhereTheHostPointerIs) {
@@ -349,11 +349,13 @@ TEST_F(WindowStarts, InSeamlessModeAMouseResetStartsWhereTheHostPointerIs) {
     std::thread point([&] {
         std::string command = "DISPLAY=" + display +
                               " timeout 20 xdotool search --sync --name '^Karvel' "
-                              "mousemove --window %1 160 120 > /dev/null 2>&1";
+                              "windowfocus --sync %1 mousemove --window %1 160 120 "
+                              "sleep 0.5 key x > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
     });
-    std::ofstream(dir / "script.txt") << "wait 5000\nexpect-text \"ready\"\nkey x\n"
-                                         "wait-exit 10000\nexpect-text \"mouse 160 50\"\n";
+    // The key comes from the X server after the move, however slowly the
+    // window opens.
+    std::ofstream(dir / "script.txt") << "wait-exit 30000\nexpect-text \"mouse 160 50\"\n";
     std::string errors = (dir / "errors.txt").string();
     pid_t pid = Launch({"--drive", "C=" + (dir / "c").string(), "--drive",
                         "A=" + (dir / "c").string(), "--scale", "1", "--trust", KARVEL_STAND_IN,
