@@ -14,6 +14,8 @@
 #include "toolkit/screen.h"
 #include "toolkit/standard_dialogs.h"
 
+#include <cstdlib>
+
 namespace desktop {
 
 namespace {
@@ -27,6 +29,13 @@ int32_t Now() {
     return static_cast<int32_t>(dos::clock());
 }
 
+// A desktop that cannot start writes no launch file, and must leave none of
+// an earlier run: KARVEL.BAT would clear its message away with the exit form,
+// or run the last program and the failing desktop again, for ever.
+void RemoveStaleLaunchFile() {
+    dos::unlink("PROGRAM.BAT");
+}
+
 // The text-mode refusal of a machine without EGA or VGA.
 void RefuseAdapter() {
     dos::printf("Karvel - Sorry, requires EGA or VGA graphics adapter and monitor.\n");
@@ -34,6 +43,7 @@ void RefuseAdapter() {
     if (machine::getch() == 0)
         machine::getch();
     dos::printf("\n");
+    RemoveStaleLaunchFile();
     EndProcess();
 }
 
@@ -176,6 +186,14 @@ void MainLoopPass() {
 }
 
 void DesktopMain(int, char**) {
+    // The graphics start ends the program by itself when it fails (a damaged
+    // driver). Ended so, without a launch or Exit, the desktop leaves no
+    // launch file of an earlier run.
+    Desk();
+    std::atexit([] {
+        if (!Desk().ended)
+            RemoveStaleLaunchFile();
+    });
     if (DesktopStart())
         while (!Desk().ended)
             MainLoopPass();
@@ -230,8 +248,8 @@ namespace {
 // the last program and the desktop again, for ever.
 void EndCycleWithoutExitForm() {
     if (dos::unlink("PROGRAM.BAT") == 0 || !dos::exists("PROGRAM.BAT")) {
-        dos::printf("Karvel could not write PROGRAM.BAT (is the disk full or write-protected?);\n"
-                    "the old one was removed so that Karvel ends.\n");
+        dos::printf("Karvel could not write PROGRAM.BAT (is the disk full or write-protected?),\n"
+                    "so Karvel ends here.\n");
         return;
     }
     dos::printf(

@@ -10,7 +10,8 @@
 //     (the desktop's mouse speed) changes the pointer speed. At the desktop's
 //     default ratio (20) the pointer moves as far as the host pointer would.
 //   seamless: the machine pointer sits where the host pointer is over the
-//     window; the speed setting has no effect.
+//     window; the speed setting has no effect, and a program's mouse reset
+//     (every start of the desktop) starts the pointer there too.
 //   Ctrl+Alt switches between them; Alt+Enter toggles full screen.
 //
 // Ctrl+F5 saves a screenshot; Ctrl+F6 starts and stops a recording of the
@@ -143,6 +144,27 @@ void Notice(Window& w, const std::string& text) {
     w.notice_until = SDL_GetTicks64() + kNoticeMs;
 }
 
+// Seamless mode: tells the machine where the host pointer is over the
+// picture (at x, y in the window), so that a program that resets the mouse
+// finds the pointer where the user sees it, not at the centre.
+void ShareHostPointer(const Window& w, int x, int y) {
+    const SDL_Rect& d = w.presenter.dest;
+    bool over = w.mode == MouseMode::Seamless && !w.lent && d.w > 0 && d.h > 0 && x >= d.x &&
+                x < d.x + d.w && y >= d.y && y < d.y + d.h;
+    machine::PostHostPointer(over, over ? (x - d.x) * machine::kPointerShareUnit / d.w : 0,
+                             over ? (y - d.y) * machine::kPointerShareUnit / d.h : 0);
+}
+
+// The same from where the host pointer is now, for the moments no motion
+// reports it: a change of mode, the window shown again or moved.
+void ShareHostPointer(const Window& w) {
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(w.window, &wx, &wy);
+    bool hidden = SDL_GetWindowFlags(w.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
+    ShareHostPointer(w, hidden ? -1 : gx - wx, hidden ? -1 : gy - wy);
+}
+
 // Switches the mode; `warp` puts the host pointer where the machine's is, so
 // that releasing the mouse does not make it jump.
 void SetMouseMode(Window& w, MouseMode mode, bool warp) {
@@ -153,8 +175,11 @@ void SetMouseMode(Window& w, MouseMode mode, bool warp) {
     if (warp && mode == MouseMode::Seamless && dest.w > 0) {
         machine::MouseReading at = {0, machine::Current().mouse.x, machine::Current().mouse.y};
         SDL_Point extent = MouseExtent();
-        SDL_WarpMouseInWindow(w.window, dest.x + at.x * dest.w / extent.x,
-                              dest.y + at.y * dest.h / extent.y);
+        int x = dest.x + at.x * dest.w / extent.x, y = dest.y + at.y * dest.h / extent.y;
+        SDL_WarpMouseInWindow(w.window, x, y);
+        ShareHostPointer(w, x, y);
+    } else {
+        ShareHostPointer(w);
     }
     SetTitle(w);
 }
@@ -319,6 +344,7 @@ void OnMotion(Window& w, const SDL_MouseMotionEvent& e) {
     if (dest.w <= 0 || dest.h <= 0)
         return;
     if (w.mode == MouseMode::Seamless) {
+        ShareHostPointer(w, e.x, e.y);
         machine::PostMousePosition((e.x - dest.x) * extent.x / dest.w,
                                    (e.y - dest.y) * extent.y / dest.h);
         return;
@@ -390,6 +416,7 @@ void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
         PresenterInvalidate(w.presenter);
         w.dirty = true;
     }
+    ShareHostPointer(w); // entered, left, moved or shown again
 }
 
 void Handle(Window& w, const SDL_Event& e) {

@@ -275,12 +275,12 @@ std::string DosBoxConfiguration(const DosRun& run, std::string* skipped) {
     return text;
 }
 
-void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string& name,
+bool RunDosProgram(Shell& shell, const std::string& dos_path, const std::string& name,
                    std::string_view arguments) {
     std::string dosbox = FindDosBox();
     if (dosbox.empty()) {
         Say(name + " needs DOSBox: install the Debian package dosbox");
-        return;
+        return false;
     }
     DosRun run = MachineRun(dos_path, arguments);
     std::string used;
@@ -306,7 +306,7 @@ void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
             ::close(settings);
         CarryScreenBack(keeper);
         Say("Cannot hand DOSBox its settings for " + name + "; " + name + " was not started.");
-        return;
+        return false;
     }
     std::vector<std::string> argv = {dosbox, "-conf",
                                      "/proc/self/fd/" + std::to_string(kSettingsFd)};
@@ -334,6 +334,7 @@ void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
         Say("DOSBox ended with an error running " + name + "; its messages are in " +
             (fs::path(folder) / "dosbox.log").string() + ".");
     shell.errorlevel = 0;
+    return status >= 0;
 }
 
 } // namespace command

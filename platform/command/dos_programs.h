@@ -52,7 +52,8 @@ std::string DosBoxConfiguration(const DosRun& run, std::string* skipped = nullpt
 
 // Runs the program through DOSBox; ERRORLEVEL becomes 0, since DOSBox does
 // not hand the program's exit code back. Without DOSBox the console says so.
-void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string& name,
+// False when the program was not started (the console said why).
+bool RunDosProgram(Shell& shell, const std::string& dos_path, const std::string& name,
                    std::string_view arguments);
 
 } // namespace command

@@ -283,6 +283,12 @@ void RunBatches(Shell& shell) {
     shell.echo = true; // as at the prompt once the batch files have ended
 }
 
+std::optional<std::string> NextBatchLine(const BatchFrame& frame) {
+    BatchFrame copy = frame;
+    bool missing = false;
+    return ReadBatchLine(copy, missing);
+}
+
 int RunLine(std::string_view line) {
     Variables parent = AllVariables(); // a secondary shell works on a copy
     int status = RunShellLine(ShellKind::Secondary, line);

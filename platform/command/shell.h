@@ -42,6 +42,8 @@ struct Shell {
 void RunCommandLine(Shell& shell, std::string_view line);
 // Runs the batch files of the shell until none is left or EXIT ends it.
 void RunBatches(Shell& shell);
+// The line of the batch file that runs next, without moving on to it.
+std::optional<std::string> NextBatchLine(const BatchFrame& frame);
 
 // Output of the shell and its commands: to standard output, with CR LF.
 void Say(std::string_view line);
@@ -68,6 +70,22 @@ void RenCommand(Shell& shell, std::string_view arguments);
 // Runs the program or batch file `word` names with the rest of the line as
 // its arguments; `call` keeps the running batch file to return to.
 void RunProgram(Shell& shell, std::string_view word, std::string_view arguments, bool call);
+
+// ---- The launch cycle (launch_cycle.cpp) ----
+// Whether the shell runs the desktop's launch file PROGRAM.BAT (or a batch
+// file it called).
+bool RunsLaunchFile(const Shell& shell);
+// In the launch file, waits for a key after "Press any key to return to
+// Karvel", so that the message above stays readable before the launch file
+// clears the screen; elsewhere, or when a PAUSE comes next, does nothing.
+void HoldInLaunchFile(const Shell& shell);
+// Says why a program was not started, and holds it in the launch file.
+void NotStarted(const Shell& shell, std::string_view message);
+// Whether `word`, which names nothing, is the PROGRAM line of the wrapper
+// KARVEL.BAT: the desktop ended without a launch file (it could not write
+// one, or could not start; what it or the machine said about that is the
+// last thing on the screen), so the cycle ends without a message of its own.
+bool LaunchFileLeftOut(const Shell& shell, std::string_view word);
 
 // ---- Environment (environment.cpp) ----
 // This process's DOS environment. Names are upper case. A child process

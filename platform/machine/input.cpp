@@ -252,6 +252,23 @@ void PostMousePosition(int x, int y) {
     DisplayChanged();
 }
 
+void PostHostPointer(bool over, int x_share, int y_share) {
+    State& s = Current();
+    LockGuard lock(s);
+    s.host.pointer_over = over ? 1 : 0;
+    s.host.pointer_x_share = std::clamp(x_share, 0, kPointerShareUnit - 1);
+    s.host.pointer_y_share = std::clamp(y_share, 0, kPointerShareUnit - 1);
+}
+
+bool PlaceMouseAtHostPointer(State& s) {
+    if (!s.host.pointer_over)
+        return false;
+    Extent e = MouseExtent(s);
+    PlaceMouse(s, static_cast<int>(int64_t{s.host.pointer_x_share} * e.width / kPointerShareUnit),
+               static_cast<int>(int64_t{s.host.pointer_y_share} * e.height / kPointerShareUnit));
+    return true;
+}
+
 void PostMouseMotion(int dx_mickeys, int dy_mickeys) {
     State& s = Current();
     {

@@ -66,6 +66,12 @@ void PostMousePosition(int x, int y); // driver coordinates, clamped to the scre
 // Relative motion in mickeys, turned into pixels by the driver's mickey ratio.
 void PostMouseMotion(int dx_mickeys, int dy_mickeys);
 void PostMouseButtons(int buttons);
+// Seamless mode: whether the host pointer is over the machine's picture, and
+// where, in 1/kPointerShareUnit of the picture's width and height. While it is
+// over, the pointer is the host's: a mouse reset starts the pointer there
+// rather than at the centre, and a program placing the pointer leaves it there.
+inline constexpr int kPointerShareUnit = 65536;
+void PostHostPointer(bool over, int x_share, int y_share);
 // CLOCK_MONOTONIC nanoseconds of the last delivered input.
 int64_t InputDeliveredNs();
 

@@ -122,10 +122,15 @@ struct HostState {
     // Exit writes.
     uint8_t close_requested = 0;
     uint8_t close_answered = 0;
+    // In seamless mode, where the host pointer is over the machine's picture,
+    // in 1/kPointerShareUnit of its width and height; pointer_over is 0 when
+    // it is elsewhere, or the mouse is captured (see PostHostPointer).
+    uint8_t pointer_over = 0;
+    int32_t pointer_x_share = 0, pointer_y_share = 0;
 };
 
 inline constexpr uint32_t kStateMagic = 0x4B525645; // "KRVE"
-inline constexpr uint32_t kStateVersion = 5;
+inline constexpr uint32_t kStateVersion = 6;
 
 struct State {
     uint32_t magic = kStateMagic;
