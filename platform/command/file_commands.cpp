@@ -6,6 +6,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sys/statvfs.h>
@@ -204,7 +205,11 @@ void CopyCommand(Shell&, std::string_view arguments) {
     bool joining = !into_directory && !HasWildcards(*target) && sources.size() > 1;
     bool list_names = HasWildcards(*pattern) || sources.size() > 1;
     std::string source_directory = DirectoryPart(*pattern);
+    // One sync for the whole command instead of one a file: the copies are
+    // put in place together at the end.
+    dos::ReplacingGroupBegin();
     dos::File* joined = joining ? dos::OpenReplacing(*target, "wb") : nullptr;
+    std::vector<std::pair<std::string, std::string>> closed; // from, to: in closing order
     int copied = 0;
     for (const Match& source : sources) {
         std::string from = source_directory + source.name;
@@ -217,19 +222,29 @@ void CopyCommand(Shell&, std::string_view arguments) {
         }
         dos::File* out = joined ? joined : dos::OpenReplacing(to, "wb");
         bool ok = out && Append(out, from);
-        if (!joined)
-            ok = out && dos::fclose(out) == 0 && ok;
+        if (!joined && out) {
+            ok = dos::fclose(out) == 0 && ok;
+            closed.emplace_back(from, to);
+        }
         if (!ok) {
             Say("Cannot copy " + from + " to " + to + ".");
             continue;
         }
-        if (!joined)
-            CopyAttributes(from, to);
         ++copied;
     }
-    if (joined && dos::fclose(joined) != 0) {
+    bool joined_failed = joined && dos::fclose(joined) != 0;
+    std::vector<size_t> failed = dos::ReplacingGroupEnd();
+    if (joined_failed || (joined && !failed.empty())) {
         Say("Cannot write " + *target + ".");
         copied = 0;
+    }
+    for (size_t i = 0; !joined && i < closed.size(); ++i) {
+        if (std::find(failed.begin(), failed.end(), i) == failed.end()) {
+            CopyAttributes(closed[i].first, closed[i].second);
+        } else {
+            Say("Cannot copy " + closed[i].first + " to " + closed[i].second + ".");
+            --copied;
+        }
     }
     Say(CopiedLine(joined && copied > 0 ? 1 : copied));
 }

@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/paths.h"
 #include "platform/machine/drives.h"
+#include "platform/machine/machine.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +88,7 @@ int mkdir(std::string_view path) {
     if (!parent || NameTaken(*parent, parsed->parts.back()))
         return -1;
     std::string host = *parent + "/" + parsed->parts.back();
+    DirectoryChanged(host);
     return ::mkdir(host.c_str(), 0777) == 0 ? 0 : -1;
 }
 
@@ -96,6 +98,7 @@ int rmdir(std::string_view path) {
     if (!parsed || !host || parsed->parts.empty() || IsCurrentDirectory(*parsed) ||
         machine::DriveWriteProtected(parsed->drive))
         return -1;
+    DirectoryChanged(*host);
     return ::rmdir(host->c_str()) == 0 ? 0 : -1;
 }
 
@@ -105,6 +108,7 @@ int unlink(std::string_view path) {
     // DOS refuses to delete a read-only file.
     if (!parsed || !host || ReadOnly(*host) || machine::DriveWriteProtected(parsed->drive))
         return -1;
+    DirectoryChanged(*host);
     return ::unlink(host->c_str()) == 0 ? 0 : -1;
 }
 
@@ -130,6 +134,8 @@ int rename(std::string_view from, std::string_view to) {
         return -1;
     if (directory && IsCurrentDirectory(*source))
         return -1;
+    DirectoryChanged(*host_from);
+    DirectoryChanged(host_to);
     return ::rename(host_from->c_str(), host_to.c_str()) == 0 ? 0 : -1;
 }
 
