@@ -80,6 +80,7 @@ int chdir(std::string_view path) {
 }
 
 int mkdir(std::string_view path) {
+    machine::ProgramWorked();
     std::optional<DosPath> parsed = ParsePath(path);
     if (!parsed || parsed->parts.empty() || DeviceOf(*parsed) != DeviceKind::None ||
         machine::DriveWriteProtected(parsed->drive))
@@ -93,6 +94,7 @@ int mkdir(std::string_view path) {
 }
 
 int rmdir(std::string_view path) {
+    machine::ProgramWorked();
     std::optional<DosPath> parsed = ParsePath(path);
     std::optional<std::string> host = Existing(path, true);
     if (!parsed || !host || parsed->parts.empty() || IsCurrentDirectory(*parsed) ||
@@ -103,6 +105,7 @@ int rmdir(std::string_view path) {
 }
 
 int unlink(std::string_view path) {
+    machine::ProgramWorked();
     std::optional<DosPath> parsed = ParsePath(path);
     std::optional<std::string> host = Existing(path, false);
     // DOS refuses to delete a read-only file.
@@ -113,6 +116,7 @@ int unlink(std::string_view path) {
 }
 
 int rename(std::string_view from, std::string_view to) {
+    machine::ProgramWorked();
     std::optional<DosPath> source = ParsePath(from);
     std::optional<DosPath> target = ParsePath(to);
     if (!source || !target || source->drive != target->drive || target->parts.empty() ||

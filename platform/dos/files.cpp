@@ -283,6 +283,7 @@ bool RegularFile(int fd) {
 } // namespace
 
 File* fopen(std::string_view path, std::string_view mode_text) {
+    machine::ProgramWorked();
     std::optional<Mode> mode = ParseMode(mode_text);
     std::optional<DosPath> parsed = ParsePath(path);
     if (!mode || !parsed)
@@ -315,6 +316,7 @@ File* fopen(std::string_view path, std::string_view mode_text) {
 }
 
 File* OpenReplacing(std::string_view path, std::string_view mode_text) {
+    machine::ProgramWorked();
     std::optional<Mode> mode = ParseMode(mode_text);
     std::optional<DosPath> parsed = ParsePath(path);
     if (!mode || !parsed || mode_text[0] != 'w' || mode->read)
@@ -362,6 +364,7 @@ File* OpenHostForAppending(const std::string& host_path) {
 }
 
 int fclose(File* file) {
+    machine::ProgramWorked();
     if (!file)
         return EOF_;
     auto& open = TheOpenFiles().files;
@@ -400,6 +403,7 @@ std::vector<size_t> ReplacingGroupEnd() {
 }
 
 int fgetc(File* f) {
+    machine::ProgramWorked();
     if (!f || !f->can_read)
         return EOF_;
     if (!f->pushed.empty()) {
@@ -433,6 +437,7 @@ int ungetc(int c, File* f) {
 }
 
 int fputc(int c, File* f) {
+    machine::ProgramWorked();
     if (!f || !f->can_write)
         return EOF_;
     if (f->text && c == '\n')
@@ -442,6 +447,7 @@ int fputc(int c, File* f) {
 }
 
 size_t fread(void* buffer, size_t size, size_t count, File* f) {
+    machine::ProgramWorked();
     if (!f || size == 0)
         return 0;
     auto* bytes = static_cast<unsigned char*>(buffer);
@@ -463,6 +469,7 @@ size_t fread(void* buffer, size_t size, size_t count, File* f) {
 }
 
 size_t fwrite(const void* buffer, size_t size, size_t count, File* f) {
+    machine::ProgramWorked();
     if (!f || !f->can_write || size == 0)
         return 0;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
@@ -523,6 +530,7 @@ int ferror(File* f) {
 }
 
 int fseek(File* f, long offset, int whence) {
+    machine::ProgramWorked();
     if (!f || f->fd < 0 || !Flush(*f))
         return -1;
     DropReadAhead(*f);

@@ -3,6 +3,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/machine/drives.h"
+#include "platform/machine/session.h"
 #include "platform/machine/testing.h"
 
 #include <filesystem>
@@ -200,6 +201,31 @@ TEST(Files, ReplacingGroupPutsItsFilesInPlaceTogether) {
     // Outside a group each close puts its file in place at once again.
     Write("E.TXT", "wb", "e");
     EXPECT_EQ(m.ReadFile("E.TXT"), "e");
+}
+
+// A program that polls the mouse between pieces of work (a printing loop
+// with an Abort button) is busy: its polls do not let machine time pass. The
+// same polls with nothing done between them are idle ones and do.
+TEST(Files, WorkBetweenPollsIsNoIdleWaiting) {
+    machine::TestMachine m;
+    dos::File* f = dos::fopen("OUT.TXT", "w");
+    ASSERT_NE(f, nullptr);
+    int64_t start = machine::MachineMilliseconds();
+    for (int i = 0; i < 100; ++i) {
+        machine::MouseRead();
+        dos::fputc('x', f);
+    }
+    EXPECT_EQ(machine::MachineMilliseconds(), start);
+    // One that works while it waits for the clock still sees the clock move.
+    uint32_t tick = machine::BiosTicks();
+    int rounds = 0;
+    for (; machine::BiosTicks() == tick && rounds < 100000; ++rounds)
+        dos::fputc('y', f);
+    EXPECT_LT(rounds, 1000);
+    dos::fclose(f);
+    for (int i = 0; i < 100; ++i)
+        machine::MouseRead();
+    EXPECT_GT(machine::MachineMilliseconds(), start + 500); // a tick every few polls
 }
 
 TEST(Files, PrinterAppendsToTheSpoolAndNulSwallows) {
