@@ -193,6 +193,9 @@ bool FinishReplacing(File& file, bool ok) {
     size_t position = group.open ? group.closed++ : 0;
     struct stat info {};
     if (group.open && ok && ::fstat(file.fd, &info) == 0) {
+        // Starts the file on its way to the disk without waiting, so that
+        // the group's one sync finds most of the writing done.
+        ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         if (::close(file.fd) == 0) {
             group.pending.push_back({file.temp_path, file.target_path, info.st_dev, position});
             return true;
