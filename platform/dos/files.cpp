@@ -130,11 +130,13 @@ ReplacingGroup& TheGroup() {
     return group;
 }
 
-bool SyncFileSystemOf(const std::string& host_path) {
+// Syncs the file, or, with `whole_file_system`, everything of its file
+// system at once.
+bool SyncFile(const std::string& host_path, bool whole_file_system) {
     int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = ::syncfs(fd) == 0;
+    bool ok = (whole_file_system ? ::syncfs(fd) : ::fsync(fd)) == 0;
     ::close(fd);
     return ok;
 }
@@ -142,15 +144,20 @@ bool SyncFileSystemOf(const std::string& host_path) {
 // Syncs the waiting files and renames each over its target. One syncfs for
 // each file system they lie on: measured here, 148 fsyncs in a row cost
 // four times one syncfs of the same files, each paying its own journal
-// commit. Renaming only after the sync keeps each old target whole until
-// its new file is on the disk.
+// commit. A file alone on its file system is synced by itself, which does
+// not wait for what other programs wrote there. Renaming only after the
+// sync keeps each old target whole until its new file is on the disk.
 void SettleGroup() {
     ReplacingGroup& group = TheGroup();
     std::vector<std::pair<dev_t, bool>> synced; // per file system
-    for (const PendingReplacement& p : group.pending)
+    for (const PendingReplacement& p : group.pending) {
+        auto same = [&](const auto& other) { return other.device == p.device; };
         if (std::none_of(synced.begin(), synced.end(),
                          [&](const auto& d) { return d.first == p.device; }))
-            synced.emplace_back(p.device, SyncFileSystemOf(p.temp_path));
+            synced.emplace_back(
+                p.device, SyncFile(p.temp_path, std::count_if(group.pending.begin(),
+                                                              group.pending.end(), same) > 1));
+    }
     for (const PendingReplacement& p : group.pending) {
         bool ok =
             std::find(synced.begin(), synced.end(), std::pair(p.device, true)) != synced.end() &&
