@@ -41,10 +41,9 @@ int fclose(File* file);
 // Replacing files closed between these two calls reach the disk together, as
 // one command's work: fclose writes each one out without waiting for the
 // disk, and the end syncs them and renames them into place in the order they
-// were closed (earlier when a file of the group is opened again, or when
-// many are waiting), so each target is still either its old file or the
-// whole new one after a crash. The end returns the positions, in closing
-// order from 0, of the files that could not be put in place.
+// were closed (earlier when a file of the group is opened again), so each
+// target is still either its old file or the whole new one after a crash. The end returns the
+// positions, in closing order from 0, of the files that could not be put in place.
 void ReplacingGroupBegin();
 std::vector<size_t> ReplacingGroupEnd();
 int fflush(File* file); // 0, or EOF_ when the write failed

@@ -143,7 +143,7 @@ bool SyncFile(const std::string& host_path, bool whole_file_system) {
 
 // Syncs the waiting files and renames each over its target. One syncfs for
 // each file system they lie on: measured here, 148 fsyncs in a row cost
-// four times one syncfs of the same files, each paying its own journal
+// several times one syncfs of the same files, each paying its own journal
 // commit. A file alone on its file system is synced by itself, which does
 // not wait for what other programs wrote there. Renaming only after the
 // sync keeps each old target whole until its new file is on the disk.
