@@ -9,9 +9,11 @@
 
 #include "bench/session_timing.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
     fs::path c = dir / "c";
     fs::create_directories(c);
     std::ofstream(c / "LOOP.BAT", std::ios::binary) << LoopBatch();
+    // As a batch file that was not written a moment ago: one changed within
+    // the last three seconds is read again at every line, in case its time
+    // stamps are too coarse to show a further change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(),
                                     "XDG_CONFIG_HOME=" + (dir / "config").string()};
     auto session = [&](const std::string& command) {

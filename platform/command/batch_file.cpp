@@ -16,9 +16,9 @@ namespace {
 
 constexpr size_t kBatchLineLimit = 1024; // longer lines are cut; DOS holds 127
 // A file changed this recently may change again within the granularity of
-// its time stamps without them showing it; such a file is read again at
-// every line until it is older than this.
-constexpr int64_t kRacyNs = 100'000'000;
+// its time stamps without them showing it (two seconds on a FAT drive);
+// such a file is read again at every line until it is older than this.
+constexpr int64_t kRacyNs = 3'000'000'000;
 
 int64_t Nanoseconds(const timespec& t) {
     return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
