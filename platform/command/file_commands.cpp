@@ -207,8 +207,8 @@ void CopyCommand(Shell&, std::string_view arguments) {
     bool joining = !into_directory && !HasWildcards(*target) && sources.size() > 1;
     bool list_names = HasWildcards(*pattern) || sources.size() > 1;
     std::string source_directory = DirectoryPart(*pattern);
-    // One sync for the whole command instead of one a file: the copies are
-    // put in place together at the end.
+    // The copies are synced together and put in place at the end, instead
+    // of each waiting for the disk by itself.
     dos::ReplacingGroupBegin();
     dos::File* joined = joining ? dos::OpenReplacing(*target, "wb") : nullptr;
     struct Closed {

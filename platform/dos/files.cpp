@@ -18,6 +18,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -116,7 +118,6 @@ void RawPut(File& f, char c) {
 // yet synced nor renamed.
 struct PendingReplacement {
     std::string temp_path, target_path;
-    dev_t device = 0;    // the file system, which one sync covers
     size_t position = 0; // in the group's closing order
 };
 struct ReplacingGroup {
@@ -129,39 +130,49 @@ ReplacingGroup& TheGroup() {
     static ReplacingGroup group;
     return group;
 }
+// Files synced at once when a group settles. Measured on a busy disk: 148
+// files in 50 ms with 16, 400 ms one after the other.
+constexpr size_t kSyncThreads = 16;
 
-// Syncs the file, or, with `whole_file_system`, everything of its file
-// system at once.
-bool SyncFile(const std::string& host_path, bool whole_file_system) {
+bool SyncFile(const std::string& host_path) {
     int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = (whole_file_system ? ::syncfs(fd) : ::fsync(fd)) == 0;
+    bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
 
-// Syncs the waiting files and renames each over its target. One syncfs for
-// each file system they lie on: measured here, 148 fsyncs in a row cost
-// several times one syncfs of the same files, each paying its own journal
-// commit. A file alone on its file system is synced by itself, which does
-// not wait for what other programs wrote there. Renaming only after the
-// sync keeps each old target whole until its new file is on the disk.
+// Syncs the waiting files and renames each over its target. The files are
+// synced side by side, several threads at once, so that the file system
+// commits its journal once for many of them: in a row each fsync pays its
+// own commit (about 3 ms here), and a syncfs of the whole file system would
+// wait for whatever other programs wrote there too (seconds on a busy
+// disk). Renaming only after the sync keeps each old target whole until its
+// new file is on the disk.
 void SettleGroup() {
     ReplacingGroup& group = TheGroup();
-    std::vector<std::pair<dev_t, bool>> synced; // per file system
-    for (const PendingReplacement& p : group.pending) {
-        auto same = [&](const auto& other) { return other.device == p.device; };
-        if (std::none_of(synced.begin(), synced.end(),
-                         [&](const auto& d) { return d.first == p.device; }))
-            synced.emplace_back(
-                p.device, SyncFile(p.temp_path, std::count_if(group.pending.begin(),
-                                                              group.pending.end(), same) > 1));
+    std::vector<char> synced(group.pending.size(), 0);
+    size_t workers = std::min<size_t>(kSyncThreads, group.pending.size());
+    auto sync_share = [&](size_t first) {
+        for (size_t i = first; i < group.pending.size(); i += workers)
+            synced[i] = SyncFile(group.pending[i].temp_path) ? 1 : 0;
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w) {
+        try {
+            threads.emplace_back(sync_share, w);
+        } catch (const std::system_error&) {
+            sync_share(w); // no thread to spare: this one syncs that share too
+        }
     }
-    for (const PendingReplacement& p : group.pending) {
-        bool ok =
-            std::find(synced.begin(), synced.end(), std::pair(p.device, true)) != synced.end() &&
-            ::rename(p.temp_path.c_str(), p.target_path.c_str()) == 0;
+    if (workers > 0)
+        sync_share(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < group.pending.size(); ++i) {
+        const PendingReplacement& p = group.pending[i];
+        bool ok = synced[i] && ::rename(p.temp_path.c_str(), p.target_path.c_str()) == 0;
         DirectoryChanged(p.target_path);
         if (!ok) {
             ::unlink(p.temp_path.c_str());
@@ -198,13 +209,12 @@ void SettleIfPending(const DosPath& path) {
 bool FinishReplacing(File& file, bool ok) {
     ReplacingGroup& group = TheGroup();
     size_t position = group.open ? group.closed++ : 0;
-    struct stat info {};
-    if (group.open && ok && ::fstat(file.fd, &info) == 0) {
+    if (group.open && ok) {
         // Starts the file on its way to the disk without waiting, so that
         // the group's one sync finds most of the writing done.
         ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         if (::close(file.fd) == 0) {
-            group.pending.push_back({file.temp_path, file.target_path, info.st_dev, position});
+            group.pending.push_back({file.temp_path, file.target_path, position});
             return true;
         }
         ::unlink(file.temp_path.c_str());
