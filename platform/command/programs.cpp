@@ -115,7 +115,7 @@ std::optional<Found> Lookup(std::string_view word) {
 
 void StartBatch(Shell& shell, const Found& found, std::string_view word, std::string_view arguments,
                 bool call) {
-    BatchFrame frame{found.path, {std::string(word)}, 0};
+    BatchFrame frame{found.path, {std::string(word)}, 0, {}};
     for (std::string& parameter : SplitWords(arguments, true))
         frame.parameters.push_back(std::move(parameter));
     // A batch file that calls itself would otherwise grow without end.

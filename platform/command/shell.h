@@ -3,6 +3,7 @@
 // running, and what the internal commands, the program lookup and the
 // environment share.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,11 +17,39 @@ enum class ShellKind { Secondary, Permanent, Interactive };
 
 // A batch file being run: it is read line by line at a byte offset, as DOS
 // does, so a batch file may be rewritten while it runs.
+//
+// Its bytes are kept between lines while the host file stays the same file
+// with the same size and times, so an unchanged file is neither opened nor
+// searched again for every line (batch_file.cpp).
+struct BatchText {
+    bool loaded = false;
+    std::string host_path;
+    std::string bytes;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modified_ns = 0, changed_ns = 0;
+    // Read so soon after its last change that a further change could leave
+    // the same times behind: read again at the next line.
+    bool racy = false;
+    // Looked at for the line now running, which is what a GOTO on it sees;
+    // a redirection of that line may change the file and clears it.
+    bool checked = false;
+};
 struct BatchFrame {
     std::string path;                    // full DOS path
     std::vector<std::string> parameters; // %0 (the name as typed), %1, ...
     long offset = 0;                     // of the next line
+    BatchText text;
 };
+
+// The frame's batch file as it is now, or nullptr when it cannot be read.
+const std::string* BatchFileBytes(BatchFrame& frame);
+// The next line at the frame's offset (without CR LF), the offset moved past
+// it; nothing at the file's end or at a Ctrl-Z. `missing` when the file
+// cannot be read.
+std::optional<std::string> ReadBatchLine(BatchFrame& frame, bool& missing);
+// The offset of the line after label `name` (8 characters count, any case),
+// or -1.
+long FindLabel(BatchFrame& frame, std::string_view name);
 
 // How deep CALL nests batch files; a CALL beyond is refused with a message.
 inline constexpr size_t kCallDepth = 256;

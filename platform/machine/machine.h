@@ -77,6 +77,11 @@ int kbhit(); // 1 when a character is waiting; never blocks
 uint32_t KeyPresses();
 int getch(); // one byte; an extended key gives 0, then its scan code
 void delay(unsigned milliseconds);
+// The DOS services call this when a program works through them (reads or
+// writes a file or a device, opens, closes, renames, searches): its next
+// polls of mouse, keys and clock are a busy program's, so they are not taken
+// for idle ones and it is not put to sleep between pieces of work.
+void ProgramWorked();
 
 // ---- Text console -----------------------------------------------------------------
 // Writes bytes to the 80 x 25 text console as the DOS console shows them: CR,
