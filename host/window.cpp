@@ -391,8 +391,6 @@ int LetGoOfDueReleases(Window& w) {
     return wait;
 }
 
-void PublishPlace(Window& w);
-
 void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -404,12 +402,6 @@ void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
         machine::PostMouseButtons(0);
         machine::PostShiftFlags(ShiftFlagsOf(static_cast<uint16_t>(SDL_GetModState())) &
                                 (machine::kNumLock | machine::kCapsLock | machine::kScrollLock));
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-        // DOSBox opens where the window is now, not where it first was.
-        PublishPlace(w);
-        PresenterInvalidate(w.presenter);
-        w.dirty = true;
         break;
     default:
         // Exposed, resized, moved between screens: everything again.

@@ -244,6 +244,46 @@ TEST_F(WindowStarts, CtrlBreakInTheWindowStopsAHungProgram) {
     EXPECT_EQ(WaitWithin(session, kGuardMs), 0) << Errors(errors);
 }
 
+// DOSBox opens where the Karvel window is when the MS-DOS program starts,
+// not where the window first was.
+TEST_F(WindowStarts, DosBoxOpensWhereTheWindowWasMovedTo) {
+    if (std::system("command -v xdotool > /dev/null && command -v dosbox > /dev/null") != 0)
+        GTEST_SKIP() << "no xdotool or no DOSBox";
+    ASSERT_TRUE(StartServer("1600x1200x24")) << "Xvfb did not start";
+    std::ofstream(dir / "c" / "KEY.COM", std::ios::binary)
+        << std::string("\xB4\x00\xCD\x16\xC3", 5); // waits for a key
+    std::ofstream(dir / "c" / "RUN.BAT", std::ios::binary) << "@echo off\r\npause\r\nKEY\r\n";
+    std::string errors = (dir / "errors.txt").string();
+    pid_t session =
+        Launch({"--scale", "1", "--drive", "C=" + (dir / "c").string(), "C:\\RUN.BAT"}, errors);
+    ASSERT_GT(session, 0);
+    std::string x = "DISPLAY=" + display + " timeout 20 xdotool ";
+    EXPECT_EQ(
+        std::system(
+            (x + "search --sync --name '^Karvel' windowmove 700 500 > /dev/null 2>&1").c_str()),
+        0);
+    usleep(500'000);
+    EXPECT_EQ(std::system((x + "search --sync --name '^Karvel' windowfocus key space > /dev/null "
+                               "2>&1")
+                              .c_str()),
+              0);
+    std::string geometry;
+    if (FILE* out =
+            popen((x + "search --sync --name DOSBox getwindowgeometry 2>/dev/null").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, out))
+            if (std::strstr(line, "Position:"))
+                geometry = line;
+        pclose(out);
+    }
+    kill(session, SIGTERM);
+    WaitWithin(session, kGuardMs);
+    int left = -1, top = -1;
+    std::sscanf(geometry.c_str(), " Position: %d,%d", &left, &top);
+    EXPECT_NEAR(left, 700, 40) << geometry << Errors(errors);
+    EXPECT_NEAR(top, 500, 40) << geometry << Errors(errors);
+}
+
 // A drive folder belongs to one session at a time: while a windowed session
 // runs on drive C:, a second one on it, headless or windowed, is refused with
 // the first one's process id before it writes anything; once the first is
