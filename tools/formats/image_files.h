@@ -8,7 +8,7 @@
 // Pictures (.TCI, single-image layout): "size W H", then H rows of W digits,
 // compiled to a 16-bit block size followed by the block.
 
-#include "tools/formats/result.h"
+#include "platform/formats/result.h"
 
 #include <cstdint>
 #include <span>

@@ -9,7 +9,7 @@
 // A trailing comment that starts with a number is checked against the menu's
 // or the item's index.
 
-#include "tools/formats/result.h"
+#include "platform/formats/result.h"
 
 #include <cstdint>
 #include <span>

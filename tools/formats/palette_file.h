@@ -4,7 +4,7 @@
 //
 // Source form: 16 lines "INDEX RED GREEN BLUE", indices 0 to 15 in order.
 
-#include "tools/formats/result.h"
+#include "platform/formats/result.h"
 
 #include <array>
 #include <cstdint>
