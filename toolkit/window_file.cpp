@@ -3,6 +3,7 @@
 // window file is treated as a missing one, a bad icon as an empty square.
 
 #include "platform/dos/dos.h"
+#include "platform/formats/image_files.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/internal.h"
 
@@ -33,10 +34,8 @@ std::vector<uint8_t> LoadIconImage(std::string_view file_name) {
         got = dos::fread(image.data(), 1, size, f);
         dos::fclose(f);
     }
-    // The block's own size must be 32 x 32, or putting it would read past it.
-    bool whole = got == size && size >= 4 && image[0] == 31 && image[1] == 0 && image[2] == 31 &&
-                 image[3] == 0;
-    if (!whole)
+    image.resize(got);
+    if (!formats::IsIconBlock(image))
         return SolidBlock(32, 32, ColourScheme.WindowBack);
     return image;
 }
