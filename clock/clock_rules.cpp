@@ -3,6 +3,7 @@
 // text and the colour schemes.
 
 #include "clock/clock.h"
+#include "platform/base/little_endian.h"
 
 #include <optional>
 
@@ -25,7 +26,7 @@ std::optional<int> GetWord(const uint8_t* bytes, size_t count, Field field) {
     size_t at = static_cast<size_t>(field) * 2;
     if (at + 2 > count)
         return std::nullopt;
-    return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8);
+    return static_cast<int16_t>(base::Get16(bytes + at));
 }
 
 bool InRange(std::optional<int> value, int low, int high) {

@@ -3,11 +3,11 @@
 #include "desktop/commands.h"
 #include "desktop/desktop.h"
 #include "desktop/menu_draw.h"
+#include "platform/base/text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/screen.h"
 
-#include <cctype>
 #include <string_view>
 
 namespace desktop {
@@ -180,8 +180,7 @@ char AltLetter(int scan) {
 int MenuWithLetter(char letter) {
     const MenuBar& m = Desk().menu;
     for (int i = 0; i < m.menuCount; ++i)
-        if (!m.titles[i].empty() && std::toupper(static_cast<unsigned char>(m.titles[i][0])) ==
-                                        std::toupper(static_cast<unsigned char>(letter)))
+        if (!m.titles[i].empty() && base::UpperChar(m.titles[i][0]) == base::UpperChar(letter))
             return i;
     return -1;
 }

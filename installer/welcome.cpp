@@ -4,6 +4,7 @@
 // picture in its single-image and quadrant layouts.
 
 #include "installer/installer.h"
+#include "platform/base/little_endian.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/toolkit.h"
@@ -51,8 +52,8 @@ std::vector<uint8_t> ReadBlock(dos::File* file, size_t size) {
 bool BlockFits(const std::vector<uint8_t>& block) {
     if (block.size() < 6)
         return false;
-    unsigned long width = (block[0] | block[1] << 8) + 1ul;
-    unsigned long height = (block[2] | block[3] << 8) + 1ul;
+    unsigned long width = base::Get16(block.data()) + 1ul;
+    unsigned long height = base::Get16(block.data() + 2) + 1ul;
     return 6 + 4 * ((width + 7) / 8) * height <= block.size();
 }
 
@@ -120,7 +121,7 @@ int PictureLoad(std::string_view file_name, int layout, int x, int y) {
     if (layout == 1) {
         uint8_t size_bytes[2] = {0, 0};
         dos::fread(size_bytes, 1, 2, file);
-        Put(x, y, ReadBlock(file, static_cast<size_t>(size_bytes[0] | size_bytes[1] << 8)));
+        Put(x, y, ReadBlock(file, static_cast<size_t>(base::Get16(size_bytes))));
     } else {
         int width = ReadField(file, 3);
         int height = ReadField(file, 3);
