@@ -1,5 +1,6 @@
 #include "tools/formats/word_files.h"
 
+#include "platform/formats/clock_settings_file.h"
 #include "platform/formats/scheme_file.h"
 #include "platform/formats/word_files.h"
 #include "tools/formats/source_text.h"
@@ -18,12 +19,13 @@ constexpr NamedField kSchemeFields[] = {
 };
 static_assert(std::size(kSchemeFields) == kSchemeWords);
 
-// The clock's radius stays within half the 350-line screen; an aspect value of
-// 0 or below would divide by zero or turn the clock upside down.
+// The clock saver's fields, with the ranges the saver keeps them in.
 constexpr NamedField kClockFields[] = {
-    {"FastReplot", 0, 1, false}, {"SchemeIndex", 0, 5, false},     {"ClockSize", 10, 174, false},
-    {"MoveStep", 1, 16, false},  {"AspectValue", 1, 32767, false}, {"GrayMode", 0, 1, false},
+#define KARVEL_CLOCK_FIELD(name, low, high) {#name, low, high, false},
+    KARVEL_CLOCK_SETTINGS_FIELDS(KARVEL_CLOCK_FIELD)
+#undef KARVEL_CLOCK_FIELD
 };
+static_assert(std::size(kClockFields) == static_cast<size_t>(ClockField::Count));
 
 } // namespace
 
