@@ -6,10 +6,12 @@
 #include "installer/installer.h"
 #include "platform/base/little_endian.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/palette_file.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace installer {
@@ -104,14 +106,16 @@ void PaletteLoad(std::string_view file_name) {
     dos::File* file = dos::fopen(file_name, "rb");
     if (!file)
         return;
-    for (int i = 0; i < 16; ++i) {
-        int red = ReadField(file, 2);
-        int green = ReadField(file, 2);
-        int blue = ReadField(file, 2);
-        gfx::setpalette(i, i);
-        gfx::setrgbpalette(i, red, green, blue);
-    }
+    // 48 fields of at most two characters: nothing further is read.
+    std::vector<uint8_t> bytes(96);
+    bytes.resize(dos::fread(bytes.data(), 1, bytes.size(), file));
     dos::fclose(file);
+    formats::Palette palette = formats::PaletteFromBytes(bytes);
+    for (int i = 0; i < 16; ++i) {
+        const std::array<int, 3>& rgb = palette.levels[static_cast<size_t>(i)];
+        gfx::setpalette(i, i);
+        gfx::setrgbpalette(i, rgb[0], rgb[1], rgb[2]);
+    }
 }
 
 int PictureLoad(std::string_view file_name, int layout, int x, int y) {
