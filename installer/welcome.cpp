@@ -6,6 +6,7 @@
 #include "installer/installer.h"
 #include "platform/base/little_endian.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/image_files.h"
 #include "platform/formats/palette_file.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/toolkit.h"
@@ -49,18 +50,10 @@ std::vector<uint8_t> ReadBlock(dos::File* file, size_t size) {
     return block;
 }
 
-// Whether a block holds the pixels its own header promises; a malformed file
-// draws nothing rather than letting the library read past the block.
-bool BlockFits(const std::vector<uint8_t>& block) {
-    if (block.size() < 6)
-        return false;
-    unsigned long width = base::Get16(block.data()) + 1ul;
-    unsigned long height = base::Get16(block.data() + 2) + 1ul;
-    return 6 + 4 * ((width + 7) / 8) * height <= block.size();
-}
-
+// A malformed file draws nothing rather than letting the library read past
+// the block.
 void Put(int x, int y, const std::vector<uint8_t>& block) {
-    if (BlockFits(block))
+    if (formats::BlockHoldsItsPixels(block))
         gfx::putimage(x, y, block.data(), gfx::COPY_PUT);
 }
 

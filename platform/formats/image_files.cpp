@@ -14,6 +14,15 @@ size_t ImageBlockSize(int width, int height) {
     return 6 + 4 * ((static_cast<size_t>(width) + 7) / 8) * static_cast<size_t>(height);
 }
 
+bool BlockHoldsItsPixels(std::span<const uint8_t> block) {
+    if (block.size() < 6) {
+        return false;
+    }
+    int width = static_cast<uint16_t>(GetWord(block, 0)) + 1;
+    int height = static_cast<uint16_t>(GetWord(block, 2)) + 1;
+    return ImageBlockSize(width, height) <= block.size();
+}
+
 std::vector<uint8_t> ImageBlock(const Picture& p) {
     std::vector<uint8_t> out;
     out.reserve(ImageBlockSize(p.width, p.height));

@@ -30,6 +30,9 @@ struct Picture {
 
 // 6 + 4 x ((width + 7) / 8) x height.
 size_t ImageBlockSize(int width, int height);
+// Whether a block holds at least the pixels its own header promises, so that
+// putting it reads nothing past it.
+bool BlockHoldsItsPixels(std::span<const uint8_t> block);
 std::vector<uint8_t> ImageBlock(const Picture& picture);
 // Reads the block at the start of `bytes`; its size must be the whole span.
 Result<Picture> ReadImageBlock(std::span<const uint8_t> bytes, std::string_view file,
