@@ -99,6 +99,43 @@ int MenuTitleLeft(int menu) {
     return left;
 }
 
+namespace {
+
+constexpr int kMarkBelowMiddle = 5; // the first row under the 8 x 8 glyphs
+
+void LetterMark(int x, int middle, bool on, bool inverted) {
+    const MenuBar& m = Bar();
+    int colour = (on ? m.MenuInk : m.MenuBack) ^ (inverted ? 15 : 0);
+    gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+    gfx::setcolor(colour);
+    gfx::line(x, middle + kMarkBelowMiddle, x + 6, middle + kMarkBelowMiddle);
+}
+
+} // namespace
+
+void TitleLetterMarks(bool on, int inverted_title) {
+    const MenuBar& m = Bar();
+    MenuFont();
+    toolkit::MouseHide();
+    int middle = m.MenuTop + (m.MenuBottom - m.MenuTop) / 2;
+    for (int i = 0; i < m.menuCount; ++i)
+        if (!m.titles[i].empty())
+            LetterMark(MenuTitleLeft(i) + gfx::textwidth(" "), middle, on, i == inverted_title);
+    toolkit::MouseShow();
+}
+
+void ItemLetterMarks(const OpenDrop& d, int menu, bool on, int inverted_row) {
+    const MenuBar& m = Bar();
+    int h = RowHeight();
+    toolkit::MouseHide();
+    for (int i = 0; i < m.itemCount[menu]; ++i) {
+        const std::string& text = m.items[menu][i];
+        if (m.enabled[menu][i] != 0 && !text.empty() && text[0] != '-')
+            LetterMark(d.x1 + 15, d.y1 + (i + 1) * h - h / 2, on, i == inverted_row);
+    }
+    toolkit::MouseShow();
+}
+
 OpenDrop DropOpen(int menu, int x) {
     const MenuBar& m = Bar();
     OpenDrop d;

@@ -38,7 +38,8 @@ std::vector<uint8_t> SolidBlock(int w, int h, int colour);
 struct DialogLoopState {
     int active_field = -1; // index of the text field that receives typing
     bool typing = true;    // DialogPoll has no active field and no cursor
-    int focus = -1;        // the control Tab reached, drawn with a dotted frame; -1 none
+    int focus = -1;        // the control with the keyboard focus; -1 none
+    bool framed = false;   // whether its dotted frame is drawn now
     Window* window = nullptr;
 };
 
@@ -89,11 +90,24 @@ void CheckBoxToggle(Control& box);
 std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handled);
 // The focus frame drawn or removed (the same call, in XOR).
 void FocusFrameToggle(int index);
+// The loop's focus frame drawn (on) or taken off, as it is not already.
+void FrameShow(DialogLoopState& loop, bool on);
+// Moves the focus to control `index` (-1: none), its frame following when it
+// is drawn; a text field becomes the field that takes the typing, with its
+// cursor shown at once, and any other control leaves none.
+void FocusSet(DialogLoopState& loop, int index);
+// Where the focus starts in a window whose last loop left none: the first
+// text field in visual order, else the first list, else the default button,
+// else the first control that can take it; -1 when none can.
+int FocusStart();
+// Whether a press on the control moves the focus there.
+bool TakesClickFocus(const Control& c);
 // What a window's last loop left behind, kept while it is open: the focus
 // where Tab left it (-1: none), and the field whose text cursor stayed drawn
 // (-1: none) with the text it had then, so that the next run can take that
 // cursor off when another field starts with the typing.
 struct FocusMemory {
+    bool remembered = false; // the window has run a loop before
     int focus = -1;
     int caret = -1;
     std::string caret_text;

@@ -46,6 +46,10 @@ struct Control {
     // List boxes: what Up (-1) and Down (+1) do while the list has the
     // keyboard focus; set by the dialog that owns the list's rows.
     std::function<void(int step)> on_step;
+    // List boxes: a letter or digit typed while the list has the focus;
+    // the owner moves the selection to the next row that starts with it
+    // (ListRowWithLetter).
+    std::function<void(char letter)> on_letter;
     // Keys offered to the control while it has the keyboard focus, before
     // the loop's own meaning of them (Tab, Shift+Tab, Enter and Esc never
     // reach it): ch, or 0 and an extended key's scan code. True when the
