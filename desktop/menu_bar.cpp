@@ -3,11 +3,13 @@
 #include "desktop/desktop.h"
 #include "desktop/menu_draw.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/menu_file.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/screen.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace desktop {
@@ -20,34 +22,19 @@ MenuBar& Bar() {
 
 constexpr int kEsc = 27;
 
-struct MenuFile {
-    dos::File* file;
-    bool ended = false;
-
-    int Count() {
-        uint8_t bytes[2];
-        if (dos::fread(bytes, 1, 2, file) != 2) {
-            ended = true;
-            return 0;
-        }
-        return bytes[0];
-    }
-    // A text up to its ";"; false when the file ends first.
-    bool Text(std::string& text) {
-        text.clear();
-        for (;;) {
-            int c = dos::fgetc(file);
-            if (c == dos::EOF_) {
-                ended = true;
-                return false;
-            }
-            if (c == ';')
-                return true;
-            if (text.size() < 127)
-                text.push_back(static_cast<char>(c));
-        }
-    }
-};
+// The whole file, read through the DOS services; nothing when it cannot be
+// opened.
+std::optional<std::vector<uint8_t>> FileBytes(std::string_view name) {
+    dos::File* file = dos::fopen(name, "rb");
+    if (!file)
+        return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    while (size_t got = dos::fread(chunk, 1, sizeof chunk, file))
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    dos::fclose(file);
+    return bytes;
+}
 
 void PaintBarGround() {
     const MenuBar& m = Bar();
@@ -179,24 +166,17 @@ void DropClose(const OpenDrop& d) {
 }
 
 bool MenuFileRead(std::string_view name, MenuBar& bar) {
-    dos::File* file = dos::fopen(name, "rb");
-    if (!file)
+    std::optional<std::vector<uint8_t>> bytes = FileBytes(name);
+    if (!bytes)
         return false;
-    MenuFile in{file};
-    int declared = in.Count();
-    std::string text;
-    bar.menuCount = 0;
-    for (int i = 0; i < declared && in.Text(text); ++i)
-        if (bar.menuCount < kMaxMenus)
-            bar.titles[bar.menuCount++] = text;
-    for (int menu = 0; menu < bar.menuCount && !in.ended; ++menu) {
-        int items = in.Count();
-        bar.itemCount[menu] = 0;
-        for (int i = 0; i < items && in.Text(text); ++i)
-            if (bar.itemCount[menu] < kMaxItems)
-                bar.items[menu][bar.itemCount[menu]++] = text;
+    formats::MenuFile file = formats::MenuFromBytes(*bytes);
+    bar.menuCount = static_cast<int>(file.menus.size());
+    for (int menu = 0; menu < bar.menuCount; ++menu) {
+        const formats::Menu& m = file.menus[static_cast<size_t>(menu)];
+        bar.titles[menu] = m.title;
+        bar.itemCount[menu] = static_cast<int>(m.items.size());
+        std::copy(m.items.begin(), m.items.end(), bar.items[menu].begin());
     }
-    dos::fclose(file);
     return true;
 }
 

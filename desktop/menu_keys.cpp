@@ -3,12 +3,12 @@
 #include "desktop/commands.h"
 #include "desktop/desktop.h"
 #include "desktop/menu_draw.h"
+#include "platform/base/text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/screen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -107,16 +107,12 @@ void Restore(Saved& s) {
     s.image.clear();
 }
 
-char Upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
 // The items that can be chosen and start with the letter, in menu order.
 std::vector<int> ItemsWithLetter(int menu, char letter) {
     std::vector<int> found;
     const MenuBar& m = Desk().menu;
     for (int i = 0; i < m.itemCount[menu]; ++i)
-        if (Choosable(menu, i) && Upper(m.items[menu][i][0]) == Upper(letter))
+        if (Choosable(menu, i) && base::UpperChar(m.items[menu][i][0]) == base::UpperChar(letter))
             found.push_back(i);
     return found;
 }
@@ -187,7 +183,7 @@ DropEnd TrackDrop(int menu, AltTap& tap, int* item) {
             *item = other;
             end = DropEnd::Other;
         } else if (!lettered.empty()) {
-            walking = Upper(static_cast<char>(k.ch));
+            walking = base::UpperChar(static_cast<char>(k.ch));
             move_to(LetteredItem(lettered, current, walking == previous));
             if (lettered.size() == 1)
                 end = DropEnd::Chosen;
@@ -255,8 +251,7 @@ char AltLetter(int scan) {
 int MenuWithLetter(char letter) {
     const MenuBar& m = Desk().menu;
     for (int i = 0; i < m.menuCount; ++i)
-        if (!m.titles[i].empty() && std::toupper(static_cast<unsigned char>(m.titles[i][0])) ==
-                                        std::toupper(static_cast<unsigned char>(letter)))
+        if (!m.titles[i].empty() && base::UpperChar(m.titles[i][0]) == base::UpperChar(letter))
             return i;
     return -1;
 }

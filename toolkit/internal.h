@@ -3,6 +3,7 @@
 // in scheme colours, the table of control kinds, and the dialog loop's state
 // as the per-kind click handlers see it.
 
+#include "platform/formats/window_file.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,19 +120,15 @@ int WindowKey(const DialogLoopState& loop, int ch, int scan);
 void FocusForget(const Window* window);
 
 // ---- Window files ---------------------------------------------------------------------
-struct ControlRecord {
-    uint8_t type = 0;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string text;
-    uint8_t key1 = 0, key2 = 0, key3 = 0, group = 0, option = 0, exit = 0;
-};
-struct WindowFile {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::vector<ControlRecord> controls;
-};
+// The layout and its records are the data files' own (platform/formats).
+using formats::ControlRecord;
+using formats::WindowFile;
 // The parsed file, or nothing when it is truncated, declares more than 64
-// controls, holds a text over 255 bytes or a type that is none.
-std::optional<WindowFile> ParseWindowFile(const uint8_t* bytes, size_t size);
+// controls, holds a text over 255 bytes or a type that is none. Bytes after
+// the last control are left unread.
+std::optional<WindowFile> ParseWindowFile(std::span<const uint8_t> bytes);
+// The window file read through the DOS services; nothing when it is missing
+// or ParseWindowFile refuses it.
 std::optional<WindowFile> ReadWindowFile(std::string_view file_name);
 // The 32 x 32 picture of an icon file, or a square of WindowBack when the file
 // is missing, short, or holds a block of another size.
