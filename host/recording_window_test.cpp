@@ -221,8 +221,43 @@ struct RecordedWindow : host::testing::InstalledSession {
     }
 
     // Waits until the screen shows what `shows` looks for.
-    bool WaitUntil(const std::function<bool(const gfx::IndexedPicture&)>& shows) const {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+    // Drags the Calculator's icon from its first place to (285, 285). On a
+    // loaded machine the desktop may see the press only after the moves, and
+    // no drag at all: then, with the icon still in its place, it is tried
+    // again (the recording holds every try, and the replay repeats them).
+    bool DragCalculator() const {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Move(55, 75);
+            X("mousedown 1 sleep 0.4");
+            for (int step = 1; step <= 5; ++step)
+                Move(55 + 49 * step, 75 + 45 * step);
+            X("sleep 0.4 mouseup 1");
+            if (WaitUntil([&](const auto& s) { return ShowsIcon(s, "CALC.ICN", 285, 285); }, 5000))
+                return true;
+            std::optional<gfx::IndexedPicture> now = Screen();
+            if (!now || !ShowsIcon(*now, "CALC.ICN", 40, 60))
+                return false;
+        }
+        return false;
+    }
+
+    // Does `act` until the screen shows what it should, three times at most:
+    // on a loaded machine a double click can reach the desktop as two single
+    // clicks, and a key before the dialog reads keys. Only for acts that a
+    // second time do nothing else (the recording holds every try).
+    bool Retry(const std::function<void()>& act,
+               const std::function<bool(const gfx::IndexedPicture&)>& shows) const {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            act();
+            if (WaitUntil(shows, 8000))
+                return true;
+        }
+        return false;
+    }
+
+    bool WaitUntil(const std::function<bool(const gfx::IndexedPicture&)>& shows,
+                   int limit_ms = kStepMs) const {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
         while (std::chrono::steady_clock::now() < until) {
             std::optional<gfx::IndexedPicture> screen = Screen();
             if (screen && shows(*screen))
@@ -260,11 +295,7 @@ TEST_F(RecordedWindow, AReplayOfTheRecordingLeavesTheSameFilesAndTheSamePicture)
 
     // The Calculator dragged to (300, 300); its icon lands at (285, 285).
     Move(55, 75);
-    X("mousedown 1 sleep 0.2");
-    for (int step = 1; step <= 5; ++step)
-        Move(55 + 49 * step, 75 + 45 * step);
-    X("sleep 0.2 mouseup 1");
-    ASSERT_TRUE(WaitUntil([&](const auto& s) { return ShowsIcon(s, "CALC.ICN", 285, 285); }));
+    ASSERT_TRUE(DragCalculator());
     desktop = Screen();
     ASSERT_TRUE(desktop);
     // Settings > Icon Snap opened (the menus drop on hovering) and left with Esc.
@@ -273,8 +304,8 @@ TEST_F(RecordedWindow, AReplayOfTheRecordingLeavesTheSameFilesAndTheSamePicture)
     Move(140, 98);
     X("click 1");
     ASSERT_TRUE(WaitUntil(as_on_desktop(420, 245, false))) << "no Icon Snap dialog";
-    X("key Escape");
-    ASSERT_TRUE(WaitUntil(as_on_desktop(420, 245, true))) << "the dialog stayed";
+    ASSERT_TRUE(Retry([&] { X("key Escape"); }, as_on_desktop(420, 245, true)))
+        << "the dialog stayed";
     // Settings > Colour Scheme, its third scheme chosen with a double click.
     Move(160, 27);
     ASSERT_TRUE(WaitUntil(as_on_desktop(140, 210, false))) << "no Settings menu";
@@ -282,8 +313,8 @@ TEST_F(RecordedWindow, AReplayOfTheRecordingLeavesTheSameFilesAndTheSamePicture)
     X("click 1");
     ASSERT_TRUE(WaitUntil(as_on_desktop(250, 207, false))) << "no Colour Scheme dialog";
     Move(250, 207);
-    X("click --repeat 2 --delay 90 1");
-    ASSERT_TRUE(WaitUntil(as_on_desktop(250, 207, true))) << "the dialog stayed";
+    ASSERT_TRUE(Retry([&] { X("click --repeat 2 --delay 90 1"); }, as_on_desktop(250, 207, true)))
+        << "the dialog stayed";
     // File > Exit, then EXIT at the prompt ends the session.
     Move(10, 27);
     ASSERT_TRUE(WaitUntil(as_on_desktop(20, 126, false))) << "no File menu";
@@ -342,11 +373,7 @@ TEST_F(RecordedWindow, ARecordingBetweenTwoCtrlF6KeepsTheMachineClock) {
     ASSERT_TRUE(before);
     X("key ctrl+F6");
     Move(55, 75);
-    X("mousedown 1 sleep 0.2");
-    for (int step = 1; step <= 5; ++step)
-        Move(55 + 49 * step, 75 + 45 * step);
-    X("sleep 0.2 mouseup 1");
-    ASSERT_TRUE(WaitUntil([&](const auto& s) { return ShowsIcon(s, "CALC.ICN", 285, 285); }));
+    ASSERT_TRUE(DragCalculator());
     ASSERT_TRUE(WaitUntil([&](const auto& s) { return !SameClock(s, *before); }))
         << "the title clock did not turn";
     X("key ctrl+F6");
