@@ -285,6 +285,11 @@ void AssociationTableDialog() {
         toolkit::ListStep(At(kList), &At(kBar), view.first, view.Count(), view.selected, view.lines,
                           step);
     };
+    At(kList).on_letter = [&view](char letter) {
+        int row = toolkit::ListRowWithLetter(view.lines, view.Count(), view.selected, letter);
+        if (row >= 0)
+            At(kList).on_step(row - view.selected);
+    };
     for (;;) {
         int k = desktop::Desk().associations.empty() ? kAdd : toolkit::DialogRun(w);
         if (!TableStep(w, view, k))

@@ -191,11 +191,23 @@ INSTANTIATE_TEST_SUITE_P(OfThree, DeleteSelection,
                                            DeleteCase{0, {".B  ", ".C  "}})); // line 0
 
 // Without a mouse: Tab to the list, Down twice, Tab on to Change and Space.
+// The table opens with the focus on its list; Tab goes on to the buttons
+// beside it, top to bottom (the list's up arrow, Add, Change).
 TEST_F(Dialogs, TheKeyboardSelectsALineAndChangesIt) {
     table = kThree;
     Then([this](Window*) {
-        Script("key TAB\nkey TAB\nkey TAB\nkey DOWN\nkey DOWN\n"
-               "key TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\n");
+        Script("key DOWN\nkey DOWN\nkey UP\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\n");
+    });
+    Then([this](Window* w) {
+        EXPECT_EQ(w->title, "Change Association");
+        EXPECT_EQ(ControlList[2]->text, ".B  ");
+        Script("key ESC\n");
+    });
+    // Back from Change to the list with Shift+Tab: a letter moves to the
+    // next line whose extension starts with it.
+    Then([this](Window*) {
+        Script("shift SHIFT down\nkey TAB\nkey TAB\nkey TAB\nshift SHIFT up\ntype \"c\"\n"
+               "key TAB\nkey TAB\nkey TAB\nkey SPACE\n");
     });
     Then([this](Window* w) {
         EXPECT_EQ(w->title, "Change Association");

@@ -15,6 +15,7 @@
 //                     hidden text, starting shown at each topic
 // Font, colour, bold and underline stay in effect until changed, across lines.
 
+#include "platform/formats/help_file.h"
 #include "toolkit/window.h"
 
 #include <array>
@@ -26,11 +27,10 @@
 
 namespace accessories {
 
-// Limits of a topic. Longer lines and longer topics are cut at the limit when
-// read; links past the limit are shown but cannot be followed.
-inline constexpr int kHelpLineChars = 127;
-inline constexpr int kHelpTopicLines = 536;
-inline constexpr int kHelpTopicLinks = 64;
+// Limits of a topic: the help file's own (platform/formats/help_file.h).
+inline constexpr int kHelpLineChars = static_cast<int>(formats::kHelpLineChars);
+inline constexpr int kHelpTopicLines = static_cast<int>(formats::kHelpTopicLines);
+inline constexpr int kHelpTopicLinks = static_cast<int>(formats::kHelpTopicLinks);
 // Topics remembered for Back; a push past it drops the oldest.
 inline constexpr int kHelpHistoryDepth = 256;
 

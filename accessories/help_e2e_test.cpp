@@ -34,9 +34,12 @@ struct HelpSession : host::testing::InstalledSession {
 
 TEST_F(HelpSession, ContentsLinkBackAndPrint) {
     host::HostRun run =
-        Run("wait-for graphics\nwait 1500\n" + std::string(kHelpContents) + "shot contents.png\n" +
-            kLinkTheDesktop + "shot desktop.png\n" + kBack + "shot back.png\n" + kPrint +
-            "key ENTER\nwait 15000\nkey ESC\nwait 500\n" + kChooseExit + "wait-exit\n");
+        // Back, with nothing to go back to, only takes the focus, as it
+        // has it again after going back.
+        Run("wait-for graphics\nwait 1500\n" + std::string(kHelpContents) + kBack +
+            "shot contents.png\n" + kLinkTheDesktop + "shot desktop.png\n" + kBack +
+            "shot back.png\n" + kPrint + "key ENTER\nwait 15000\nkey ESC\nwait 500\n" +
+            kChooseExit + "wait-exit\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     auto contents = gfx::ReadPng((dir / "contents.png").string());
     auto desktop = gfx::ReadPng((dir / "desktop.png").string());

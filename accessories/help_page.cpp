@@ -2,6 +2,7 @@
 // which the topic's layout shares, and the page with its band clearing.
 
 #include "accessories/help_internal.h"
+#include "platform/formats/help_file.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/controls.h"
 #include "toolkit/scheme.h"
@@ -153,15 +154,7 @@ void HelpApplyFont(HelpPen& pen, std::string_view command) {
 }
 
 int HelpParseNumber(std::string_view text) {
-    if (text.empty() || text.size() > 9)
-        return -1;
-    int value = 0;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return formats::HelpNumber(text);
 }
 
 void HelpMeasureLine(HelpLine& line, const HelpPen& in_effect) {

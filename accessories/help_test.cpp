@@ -233,7 +233,7 @@ TEST_F(HelpTest, ThePageKeysScrollAndSpaceStepsAFocusedArrow) {
     std::vector<int> scrolls;
     steps = {[] { return "key DOWN\n"; }, [] { return "key PGDN\n"; }, [] { return "key END\n"; },
              [] { return "key DOWN\n"; }, [] { return "key PGUP\n"; }, [] { return "key HOME\n"; },
-             // Close, Contents, Back, the page's one link, up, down.
+             // From the page's one link: Contents, Back, Print, Close, up, down.
              [] { return "key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\n"; },
              [] { return "key UP\n"; }};
     toolkit::DialogStartHook = [&, hook = toolkit::DialogStartHook](toolkit::Window* w) {
@@ -251,46 +251,72 @@ TEST_F(HelpTest, ThePageKeysScrollAndSpaceStepsAFocusedArrow) {
     EXPECT_EQ(scrolls, (std::vector<int>{0, 45, 45 + page, end, end, end - page, 0, 45, 0}));
 }
 
-// Tab walks the links that can be followed after the buttons, each marked as
-// a press marks it; Enter or Space follows it, and a page without links
-// leaves the focus on Back.
+// The help opens with its first link that can be followed focused; Tab
+// walks the links, then the buttons, each link marked as a press marks it;
+// Enter or Space follows it, and a page without links leaves the focus on
+// Back.
 TEST_F(HelpTest, TabReachesTheLinksAndEnterOrSpaceFollowsThem) {
     std::vector<uint8_t> unmarked, marked;
     int corner_before = -1, corner_marked = -1;
-    steps = {// The link to topic 2; the one to the contents is no stop, so the
-             // next Tab goes on to the up arrow and Shift+Tab comes back.
-             [] {
-                 return "key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\n"
-                        "shift SHIFT down\nkey TAB\nshift SHIFT up\nkey DOWN\n";
-             },
-             [&] {
-                 // The mark is the press's frame, at the corner of the link's zone.
-                 const toolkit::Control& area = *ControlList[3];
-                 const HelpLink& link = HelpCurrent.links.at(0);
-                 int x = area.x1 + 1 + link.x1, y = area.y1 + 1 + link.y1 - HelpCurrent.scroll;
-                 unmarked = Screen();
-                 corner_before = Pixel(x, y);
-                 ControlList[3]->on_focus_mark();
-                 marked = Screen();
-                 corner_marked = Pixel(x, y);
-                 // For people to look at.
-                 const char* build = std::getenv("KARVEL_BUILD_DIR");
-                 std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
-                 std::filesystem::create_directories(dir);
-                 EXPECT_TRUE(gfx::WriteVideoPng((dir / "help-link-focus.png").string(),
-                                                machine::VideoMemory()));
-                 ControlList[3]->on_focus_mark();
-                 return "key ENTER\n";
-             },
-             [] { return "key SPACE\n"; },          // topic 2 has no links: Back
-             [] { return "key TAB\nkey SPACE\n"; }, // topic 1 again: its link
-             [] { return "key ESC\n"; }};
+    steps = {
+        // On the link to topic 2; the one to the contents is no stop, so
+        // Tab goes on to Contents and Shift+Tab comes back.
+        [] { return "key TAB\nshift SHIFT down\nkey TAB\nshift SHIFT up\nkey DOWN\n"; },
+        [&] {
+            // The mark is the press's frame, at the corner of the link's zone.
+            const toolkit::Control& area = *ControlList[3];
+            const HelpLink& link = HelpCurrent.links.at(0);
+            int x = area.x1 + 1 + link.x1, y = area.y1 + 1 + link.y1 - HelpCurrent.scroll;
+            unmarked = Screen();
+            corner_before = Pixel(x, y);
+            ControlList[3]->on_focus_mark();
+            marked = Screen();
+            corner_marked = Pixel(x, y);
+            // For people to look at.
+            const char* build = std::getenv("KARVEL_BUILD_DIR");
+            std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "gallery";
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(
+                gfx::WriteVideoPng((dir / "help-link-focus.png").string(), machine::VideoMemory()));
+            ControlList[3]->on_focus_mark();
+            return "key ENTER\n";
+        },
+        [] { return "key SPACE\n"; }, // topic 2 has no links: Back
+                                      // Topic 1 again, the focus on Back: Contents, then the link.
+        [] { return "shift SHIFT down\nkey TAB\nkey TAB\nshift SHIFT up\nkey SPACE\n"; },
+        [] { return "key ESC\n"; }};
     HelpViewer("TEST.DOC", 1);
     EXPECT_EQ(topics_seen, (std::vector<int>{1, 1, 2, 1, 2}));
     ASSERT_FALSE(marked.empty());
     EXPECT_NE(Difference(unmarked, marked), "") << "the focused link was not marked";
     EXPECT_NE(corner_before, corner_marked);
     EXPECT_EQ(Difference(screens_seen[0], screens_seen[1]), "") << "the mark stayed after the loop";
+}
+
+// A followed link opens its topic at the top, never scrolled down to a link:
+// the focus goes to the first link that shows whole there, or to Back when
+// none does.
+TEST_F(HelpTest, AFollowedLinkOpensItsTopicAtTheTopWithTheFirstVisibleLinkFocused) {
+    std::string doc = "@1@\n%2%to two%%\n%3%to three%%\n^\n@2@\nTopic two\n";
+    for (int i = 1; i <= 40; ++i)
+        doc += "Line " + std::to_string(i) + "\n";
+    doc += "%3%a link far below%%\n^\n@3@\nTopic three\n%1%to one%%\n^\n";
+    WriteFile("JUMPS.DOC", doc);
+    std::vector<int> scrolls;
+    auto step = [&](std::string keys) {
+        return [&scrolls, keys] {
+            scrolls.push_back(HelpCurrent.scroll);
+            return keys;
+        };
+    };
+    steps = {step("key TAB\nkey ENTER\n"), // topic 1, from its first link to the second
+             step("key ENTER\n"),          // topic 3: its one link is focused
+             step("key ENTER\n"),          // topic 1 again: its first link
+             step("key SPACE\n"),          // topic 2: the link is below the page, so Back
+             step("key ESC\n")};
+    HelpViewer("JUMPS.DOC", 1);
+    EXPECT_EQ(topics_seen, (std::vector<int>{1, 3, 1, 2, 1}));
+    EXPECT_EQ(scrolls, (std::vector<int>{0, 0, 0, 0, 0}));
 }
 
 TEST_F(HelpTest, PrintingWritesThePlainTextAndCountsInSinglePrecision) {

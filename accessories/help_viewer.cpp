@@ -84,8 +84,9 @@ void ThumbTo(int scroll, int max_scroll) {
 void FocusFirstLink(Viewer& viewer);
 
 // Shows another topic from its top; false when it cannot be loaded (the
-// caller closes the window).
-bool Jump(Viewer& viewer, int topic) {
+// caller closes the window). After a followed link the page keeps the
+// focus, on the new topic's first link that shows at its top.
+bool Jump(Viewer& viewer, int topic, bool link_followed) {
     HelpCurrent.scroll = 0;
     HelpCurrent.current = topic;
     ThumbTo(0, 0);
@@ -94,7 +95,8 @@ bool Jump(Viewer& viewer, int topic) {
         return false;
     HelpDrawPage(At(kText), 0, 1);
     viewer.drawn = 0;
-    if (viewer.link >= 0)
+    viewer.link = -1;
+    if (link_followed)
         FocusFirstLink(viewer);
     return true;
 }
@@ -146,7 +148,7 @@ bool TextClick(Viewer& viewer) {
         if (link == nullptr || link->target == 0)
             continue;
         if (PressOnLink(area, *link)) {
-            if (!Jump(viewer, link->target))
+            if (!Jump(viewer, link->target, true))
                 return false;
             toolkit::MousePoll(1);
             return true;
@@ -199,12 +201,21 @@ bool LinkTab(Viewer& viewer, int step) {
     return false;
 }
 
-// After a jump with the focus on the page: the new page's first link, or
-// Back when it has none.
+// With the page at its top (the help opening, a followed link): the focus on
+// the first link that can be followed and shows whole without scrolling, or
+// on Back when none does. The page itself never moves for it.
 void FocusFirstLink(Viewer& viewer) {
     viewer.link = -1;
-    if (!LinkTab(viewer, 1))
-        toolkit::DialogFocus(viewer.window, kBack);
+    for (size_t i = 0; i < HelpCurrent.links.size(); ++i) {
+        const HelpLink& link = HelpCurrent.links[i];
+        if (link.target != 0 && link.y1 >= HelpCurrent.scroll &&
+            link.y2 + 2 <= HelpCurrent.scroll + viewer.area_height) {
+            viewer.link = static_cast<int>(i);
+            toolkit::DialogFocus(viewer.window, kText);
+            return;
+        }
+    }
+    toolkit::DialogFocus(viewer.window, kBack);
 }
 
 // The keys the dialog loop leaves to the window; they end the loop with the
@@ -249,7 +260,7 @@ bool KeyAction(Viewer& viewer) {
     if (viewer.follow) {
         viewer.follow = false;
         int target = HelpCurrent.links[static_cast<size_t>(viewer.link)].target;
-        return Jump(viewer, target);
+        return Jump(viewer, target, true);
     }
     ScrollTo(viewer, viewer.scroll_to, viewer.scroll_clear);
     viewer.scroll_to = -1;
@@ -317,7 +328,7 @@ bool Act(Viewer& viewer, int result) {
     case kClose:
         return false;
     case kContents:
-        return HelpCurrent.current == 0 || Jump(viewer, 0);
+        return HelpCurrent.current == 0 || Jump(viewer, 0, false);
     case kBack:
         if (HelpHistory.size() <= 1)
             return true;
@@ -325,7 +336,7 @@ bool Act(Viewer& viewer, int result) {
         {
             int previous = HelpHistory.back();
             HelpHistory.pop_back();
-            return Jump(viewer, previous);
+            return Jump(viewer, previous, false);
         }
     case kText:
         if (viewer.follow || viewer.scroll_to >= 0)
@@ -437,6 +448,7 @@ void HelpViewer(std::string_view file_name, int topic) {
     viewer.window->on_key = [&viewer](int ch, int scan) { return HelpKey(viewer, ch, scan); };
     if (HelpLoadTopic(viewer.file, topic) == 1) {
         HelpDrawPage(At(kText), 0, 1);
+        FocusFirstLink(viewer);
         while (Act(viewer, toolkit::DialogRun(viewer.window))) {
         }
     }

@@ -146,17 +146,18 @@ TEST_F(IconCursorTest, TheCursorSurvivesARepaintOfTheGrid) {
 }
 
 TEST_F(IconCursorTest, TabMovesTheFocusOnAndSpaceThenPressesWhatItReached) {
-    // The focus starts on the grid; Tab takes it to Undo, whose Space takes
-    // the painted pixel back; Shift+Tab brings it back to the grid.
+    // The focus starts on the grid; the buttons come last in the Tab order,
+    // Undo and Close at the bottom right, so Shift+Tab twice takes it to
+    // Undo, whose Space takes the painted pixel back; Tab twice brings it
+    // back round to the grid.
     Run({KeyStep("key SPACE\n"),
          [this] {
              EXPECT_EQ(Drawn(), "0,0=0 ");
-             return std::string("key TAB\nkey SPACE\n");
+             return std::string("shift SHIFT down\nkey TAB\nkey TAB\nshift SHIFT up\nkey SPACE\n");
          },
          [this] {
-             EXPECT_EQ(Drawn(), "") << "Space after Tab did not press Undo";
-             return "shift SHIFT down\nkey TAB\nshift SHIFT up\n" + Keys("DOWN", 1) +
-                    "key SPACE\n" + Tool(IconTool);
+             EXPECT_EQ(Drawn(), "") << "Space after Shift+Tab did not press Undo";
+             return "key TAB\nkey TAB\n" + Keys("DOWN", 1) + "key SPACE\n" + Tool(IconTool);
          },
          [this] {
              EXPECT_EQ(Drawn(), "0,1=0 ");
@@ -164,6 +165,16 @@ TEST_F(IconCursorTest, TabMovesTheFocusOnAndSpaceThenPressesWhatItReached) {
          },
          [this] {
              // Esc is still Close, and it asks because something was drawn.
+             EXPECT_EQ(titles.back(), "CLOSE");
+             return std::string("key ENTER\n");
+         }});
+}
+
+// Alt+F4 is Close, as Esc is: it asks, because something was drawn.
+TEST_F(IconCursorTest, AltF4IsClose) {
+    Run({KeyStep("key SPACE\n"),
+         [] { return std::string("shift ALT down\nkey F4\nshift ALT up\n"); },
+         [this] {
              EXPECT_EQ(titles.back(), "CLOSE");
              return std::string("key ENTER\n");
          }});

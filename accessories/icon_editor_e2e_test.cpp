@@ -79,11 +79,10 @@ TEST_F(IconEditorSession, ADrawingSavedAsMineIsInMineIcnAndOnTheDesktopAsANewIte
     script += Click(250, 324) + Click(352, 185) + Click(288, 252);    // a yellow dot at (25, 25)
     script += "shot editor.png\n" + Click(447, 292) + "type \"MINE\"\nkey ENTER\nwait 300\n";
     script += Click(447, 323) + "wait 300\n";
-    // A program item with the new icon: in the file list, Tab reaches the
-    // list after OK and Cancel, and Down steps to MINE.ICN's row.
+    // A program item with the new icon: the file chooser opens with the
+    // focus on its list, and Down steps to MINE.ICN's row.
     script += std::string(kNewProgram) + Type("Mine") + kCommandField +
-              Type("C:\\KARVEL\\CALC.EXE") + kProgramFileField + Type("mine") + kSelectIcon +
-              "key TAB\nkey TAB\nkey TAB\n";
+              Type("C:\\KARVEL\\CALC.EXE") + kProgramFileField + Type("mine") + kSelectIcon;
     for (int i = ListRow(dir / "c" / "KARVEL", "MINE.ICN"); i > 0; --i)
         script += "key DOWN\n";
     script += std::string(kFileListOk) + "shot preview.png\n" + kProgramOk + "shot desktop.png\n";

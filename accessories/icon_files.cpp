@@ -5,8 +5,8 @@
 #include "desktop/icons.h"
 #include "desktop/item_files.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/image_files.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/little_endian.h"
 #include "toolkit/message_box.h"
 #include "toolkit/standard_dialogs.h"
 
@@ -69,10 +69,7 @@ int IconFileRead(const std::string& name, std::vector<uint8_t>& block) {
         ok = dos::fread(block.data(), 1, block.size(), file) == block.size();
     }
     dos::fclose(file);
-    return ok && gfx::Get16(block.data()) == kIconSide - 1 &&
-                   gfx::Get16(block.data() + 2) == kIconSide - 1
-               ? 1
-               : 0;
+    return ok && formats::IsIconBlock(block) ? 1 : 0;
 }
 
 void IconFileNew(IconEditorState& editor) {

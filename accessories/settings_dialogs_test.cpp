@@ -221,12 +221,12 @@ TEST_F(SettingsDialogs, TheSliderGivesTheRatiosAndCancelRestoresTheOld) {
 // From the keyboard: Left and Right on the focused slider move it one ratio,
 // live; Space on a focused arrow is one pixel's step; Cancel still restores.
 TEST_F(SettingsDialogs, TheSliderAndItsArrowsWorkFromTheKeyboard) {
-    constexpr const char* kToSlider = "key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\n";
+    // The dialog opens on OK: Cancel, then the slider (the arrows follow it).
+    constexpr const char* kToSlider = "key TAB\nkey TAB\n";
     Desk().settings.MouseSpeed = 20;
     toolkit::MouseSetSpeed(20, 20);
     // Two ratios slower, then Space on the faster arrow: one pixel right.
-    Then(std::string(kToSlider) +
-         "key LEFT\nkey LEFT\nshift SHIFT down\nkey TAB\nshift SHIFT up\nkey SPACE\n");
+    Then(std::string(kToSlider) + "key LEFT\nkey LEFT\nkey TAB\nkey TAB\nkey SPACE\n");
     Then("key ESC\n", [] {
         EXPECT_EQ(toolkit::ControlList[6]->value, 114 - 6 * 22 + 24 + 1);
         EXPECT_EQ(Mickeys(), 21); // (114 - 7 + 24) / 6
@@ -309,8 +309,8 @@ TEST_F(SettingsDialogs, SaverMinutesRoundUpAndOkWritesTheTicksAtOnce) {
 TEST_F(SettingsDialogs, SpaceOnAFocusedMinuteArrowStepsOnce) {
     desktop::Settings& s = Desk().settings;
     s.IdleTicks = 5459;
-    // OK, Cancel, the two fields, Browse, the box, the up arrow.
-    Then("key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\n");
+    // From the minutes: the program, the box, the up arrow.
+    Then("key TAB\nkey TAB\nkey TAB\nkey SPACE\n");
     Then("key ENTER\n", [] { EXPECT_EQ(toolkit::ControlList[3]->text, "6"); });
     ScreenSaverDialog();
     EXPECT_EQ(s.IdleTicks, 1092 * 6 - 1);

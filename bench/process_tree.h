@@ -3,6 +3,7 @@
 // their own, the CPU time of a process (with or without its descendants,
 // every thread counted), its resident memory, and a virtual X server.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -80,11 +81,11 @@ inline int64_t ProcessCpuNs(pid_t pid) {
     return total;
 }
 
-// The same for a process and all its descendants.
-inline int64_t TreeCpuNs(pid_t root) {
+// A process and all its descendants.
+inline std::vector<pid_t> TreePids(pid_t root) {
     namespace fs = std::filesystem;
     std::map<pid_t, pid_t> parent;
-    std::vector<pid_t> pids;
+    std::vector<pid_t> pids, tree;
     for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
         std::string name = e.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
@@ -102,23 +103,81 @@ inline int64_t TreeCpuNs(pid_t root) {
         parent[pid] = static_cast<pid_t>(ppid);
         pids.push_back(pid);
     }
-    int64_t total = 0;
     for (pid_t pid : pids)
         for (pid_t p = pid; p > 1; p = parent.count(p) ? parent[p] : 0)
             if (p == root) {
-                total += ProcessCpuNs(pid);
+                tree.push_back(pid);
                 break;
             }
+    return tree;
+}
+
+// The CPU of a process and all its descendants.
+inline int64_t TreeCpuNs(pid_t root) {
+    int64_t total = 0;
+    for (pid_t pid : TreePids(root))
+        total += ProcessCpuNs(pid);
     return total;
+}
+
+// A "Name:   N kB" line of a /proc file of the process, or -1.
+inline long ProcKb(pid_t pid, const char* file, const char* name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    std::string prefix = std::string(name) + ":";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return -1;
+}
+
+// Memory of a process and its descendants: resident pages summed (a page
+// that several of them share counts for each), and the proportional share
+// (a shared page divided among those that map it), in kilobytes.
+inline long TreeResidentKb(pid_t root) {
+    long total = 0;
+    for (pid_t pid : TreePids(root))
+        total += std::max(0L, ProcKb(pid, "status", "VmRSS"));
+    return total;
+}
+inline long TreeProportionalKb(pid_t root) {
+    long total = 0;
+    for (pid_t pid : TreePids(root))
+        total += std::max(0L, ProcKb(pid, "smaps_rollup", "Pss"));
+    return total;
+}
+
+// The X server of DISPLAY: the one we started, or a process of that name
+// serving that display; -1 when none is found.
+inline pid_t XServerPid(pid_t started) {
+    namespace fs = std::filesystem;
+    if (started > 0)
+        return started;
+    const char* display = std::getenv("DISPLAY");
+    std::string wanted = display ? display : "";
+    wanted = wanted.substr(0, wanted.find('.'));
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+        std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(e.path() / "cmdline");
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(in, arg, '\0');)
+            args.push_back(arg);
+        if (args.empty())
+            continue;
+        std::string program = fs::path(args[0]).filename().string();
+        if (program != "Xvfb" && program != "Xorg" && program != "X" && program != "Xwayland")
+            continue;
+        bool serves = std::find(args.begin(), args.end(), wanted) != args.end();
+        if (serves || wanted == ":0")
+            return std::stoi(name);
+    }
+    return -1;
 }
 
 // Resident memory of a process in kilobytes, or -1.
 inline long ResidentKb(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
+    return ProcKb(pid, "status", "VmRSS");
 }
 
 // A virtual X server when there is no display; its pid, or 0.

@@ -3,6 +3,8 @@
 // text and the colour schemes.
 
 #include "clock/clock.h"
+#include "platform/base/little_endian.h"
+#include "platform/formats/clock_settings_file.h"
 
 #include <optional>
 
@@ -11,13 +13,28 @@ namespace {
 
 // ---- Settings file ----------------------------------------------------------------
 
-enum Field { kFastReplot, kScheme, kSize, kStep, kAspect, kGray, kFieldCount };
-static_assert(kFieldCount * 2 == kSettingsFileBytes);
+// The fields' order and ranges are the file format's own.
+using Field = formats::ClockField;
+constexpr Field kFastReplot = Field::FastReplot, kScheme = Field::SchemeIndex,
+                kSize = Field::ClockSize, kStep = Field::MoveStep, kAspect = Field::AspectValue,
+                kGray = Field::GrayMode;
+static_assert(formats::kClockSettingsBytes == kSettingsFileBytes);
+static_assert(formats::ClockFieldRange(kScheme).high == kSchemeCount - 1);
+static_assert(formats::ClockFieldRange(kSize).low == kMinClockSize);
+static_assert(formats::ClockFieldRange(kStep).low == kMinMoveStep &&
+              formats::ClockFieldRange(kStep).high == kMaxMoveStep);
+static_assert(formats::ClockFieldRange(kAspect).high == kMaxAspectValue);
+
+bool InFieldRange(std::optional<int> value, Field field) {
+    formats::FieldRange range = formats::ClockFieldRange(field);
+    return value && *value >= range.low && *value <= range.high;
+}
 
 void PutWord(SettingsBytes& bytes, Field field, int value) {
     auto word = static_cast<uint16_t>(value);
-    bytes[field * 2] = static_cast<uint8_t>(word & 0xFF);
-    bytes[field * 2 + 1] = static_cast<uint8_t>(word >> 8);
+    size_t at = static_cast<size_t>(field) * 2;
+    bytes[at] = static_cast<uint8_t>(word & 0xFF);
+    bytes[at + 1] = static_cast<uint8_t>(word >> 8);
 }
 
 // The field's signed value, or nothing when the bytes end before it does.
@@ -25,11 +42,7 @@ std::optional<int> GetWord(const uint8_t* bytes, size_t count, Field field) {
     size_t at = static_cast<size_t>(field) * 2;
     if (at + 2 > count)
         return std::nullopt;
-    return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-bool InRange(std::optional<int> value, int low, int high) {
-    return value && *value >= low && *value <= high;
+    return static_cast<int16_t>(base::Get16(bytes + at));
 }
 
 // ---- Keys -------------------------------------------------------------------------
@@ -127,18 +140,18 @@ SettingsBytes EncodeClockSettings(const ClockSettings& s) {
 
 ClockSettings DecodeClockSettings(const uint8_t* bytes, size_t count, float max_size) {
     ClockSettings s;
-    if (auto v = GetWord(bytes, count, kFastReplot); InRange(v, 0, 1))
+    if (auto v = GetWord(bytes, count, kFastReplot); InFieldRange(v, kFastReplot))
         s.FastReplot = static_cast<int16_t>(*v);
-    if (auto v = GetWord(bytes, count, kScheme); InRange(v, 0, kSchemeCount - 1))
+    if (auto v = GetWord(bytes, count, kScheme); InFieldRange(v, kScheme))
         s.SchemeIndex = static_cast<int16_t>(*v);
+    // The size's upper bound is the screen's, not the file's.
     if (auto v = GetWord(bytes, count, kSize); v && *v >= kMinClockSize && *v <= max_size)
         s.ClockSize = static_cast<float>(*v);
-    if (auto v = GetWord(bytes, count, kStep);
-        InRange(v, static_cast<int>(kMinMoveStep), static_cast<int>(kMaxMoveStep)))
+    if (auto v = GetWord(bytes, count, kStep); InFieldRange(v, kStep))
         s.MoveStep[0] = s.MoveStep[1] = static_cast<float>(*v);
-    if (auto v = GetWord(bytes, count, kAspect); v && *v > 0)
+    if (auto v = GetWord(bytes, count, kAspect); InFieldRange(v, kAspect))
         s.AspectValue = *v;
-    if (auto v = GetWord(bytes, count, kGray); InRange(v, 0, 1))
+    if (auto v = GetWord(bytes, count, kGray); InFieldRange(v, kGray))
         s.GrayMode = static_cast<int16_t>(*v);
     return s;
 }

@@ -7,6 +7,8 @@
 #   A GoogleTest program, its tests discovered by CTest. Tests run with the
 #   build tree as their working directory and KARVEL_BUILD_DIR, KARVEL_SOURCE_DIR
 #   and KARVEL_DISK_DIR in the environment.
+# karvel_test_library(name SOURCES a.cpp ... [DEPS lib ...])
+#   Test helpers shared by several tests; built only with the tests.
 # karvel_program(name OUTPUT FILE.EXE SOURCES ... [DEPS ...] [DISK])
 #   A program of the machine: built as a host executable under its DOS name;
 #   with DISK it is also copied onto the distribution disk.
@@ -53,10 +55,12 @@ file(WRITE ${KARVEL_TEST_ENVIRONMENT}
 function(karvel_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     if(NOT KARVEL_TESTS)
-        # Still a target, so that the test's own settings elsewhere apply.
+        # Still a target, so that the test's own settings elsewhere apply;
+        # never built, and GoogleTest need not be there.
         add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+        karvel_without_gtest(deps ${ARG_DEPS})
+        target_link_libraries(${name} PRIVATE ${deps})
         return()
     endif()
     add_executable(${name} ${ARG_SOURCES})
@@ -69,6 +73,30 @@ function(karvel_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# karvel_test_library(name SOURCES a.cpp ... [DEPS lib ...])
+#   A library of test helpers (fixtures, scripted machines): a karvel_library
+#   while the tests are built, otherwise left out of the build with its
+#   GoogleTest dependencies dropped.
+function(karvel_test_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(KARVEL_TESTS)
+        karvel_library(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+        return()
+    endif()
+    add_library(${name} STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    karvel_without_gtest(deps ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${deps})
+endfunction()
+
+# The libraries of a list without GoogleTest's, for targets that stand in a
+# build without tests.
+function(karvel_without_gtest out)
+    set(kept ${ARGN})
+    list(FILTER kept EXCLUDE REGEX "^GTest::")
+    set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
 function(karvel_program name)

@@ -9,6 +9,10 @@ inline constexpr int kCommandItems = 13;
 
 using CommandFn = void (*)();
 
+// Where File > Exit stands; Alt+F4 on the desktop runs it.
+inline constexpr int kExitMenu = 0;
+inline constexpr int kExitItem = 6;
+
 // The command at a position, or nullptr when it runs nothing (a separator, or
 // a command whose dialog is not part of this program).
 CommandFn CommandAt(int menu, int item);

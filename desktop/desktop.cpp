@@ -14,6 +14,8 @@
 #include "toolkit/screen.h"
 #include "toolkit/standard_dialogs.h"
 
+#include <cstdlib>
+
 namespace desktop {
 
 namespace {
@@ -27,6 +29,13 @@ int32_t Now() {
     return static_cast<int32_t>(dos::clock());
 }
 
+// A desktop that cannot start writes no launch file, and must leave none of
+// an earlier run: KARVEL.BAT would clear its message away with the exit form,
+// or run the last program and the failing desktop again, for ever.
+void RemoveStaleLaunchFile() {
+    dos::unlink("PROGRAM.BAT");
+}
+
 // The text-mode refusal of a machine without EGA or VGA.
 void RefuseAdapter() {
     dos::printf("Karvel - Sorry, requires EGA or VGA graphics adapter and monitor.\n");
@@ -34,16 +43,22 @@ void RefuseAdapter() {
     if (machine::getch() == 0)
         machine::getch();
     dos::printf("\n");
+    RemoveStaleLaunchFile();
     EndProcess();
 }
 
-// Enter opens the selection; F10 and Alt+letter open the menu bar; the
-// other keys work the icon field.
+// Enter opens the selection; F10 and Alt+letter open the menu bar; Alt+F4 is
+// File > Exit; the other keys work the icon field.
 void ReadKey() {
     int key = machine::getch();
     int scan = key == 0 ? machine::getch() : 0;
     if (key == 0 && scan == kScanF10) {
         MenuKeyboardDispatch(0, false);
+        return;
+    }
+    if (key == 0 && scan == kScanAltF4) {
+        if (CommandFn exit = CommandAt(kExitMenu, kExitItem))
+            exit();
         return;
     }
     if (char letter = key == 0 ? AltLetter(scan) : 0; letter && MenuWithLetter(letter) >= 0) {
@@ -146,7 +161,11 @@ void MainLoopPass() {
     DrawClock();
     int buttons = toolkit::MousePoll(0);
     bool key = machine::kbhit() != 0;
-    if (loop.alt_tap.Update(machine::bioskey(2), key) && !key) {
+    int flags = machine::bioskey(2);
+    // The titles' letters show while Alt is held and nothing else happens;
+    // they are off before anything of this pass draws.
+    MenuTitleMarks((flags & kAltFlag) != 0 && !key && buttons == 0);
+    if (loop.alt_tap.Update(flags, machine::KeyPresses()) && !key) {
         MenuKeyboardDispatch(0, false);
         if (d.ended)
             return;
@@ -167,6 +186,14 @@ void MainLoopPass() {
 }
 
 void DesktopMain(int, char**) {
+    // The graphics start ends the program by itself when it fails (a damaged
+    // driver). Ended so, without a launch or Exit, the desktop leaves no
+    // launch file of an earlier run.
+    Desk();
+    std::atexit([] {
+        if (!Desk().ended)
+            RemoveStaleLaunchFile();
+    });
     if (DesktopStart())
         while (!Desk().ended)
             MainLoopPass();
@@ -221,8 +248,8 @@ namespace {
 // the last program and the desktop again, for ever.
 void EndCycleWithoutExitForm() {
     if (dos::unlink("PROGRAM.BAT") == 0 || !dos::exists("PROGRAM.BAT")) {
-        dos::printf("Karvel could not write PROGRAM.BAT (is the disk full or write-protected?);\n"
-                    "the old one was removed so that Karvel ends.\n");
+        dos::printf("Karvel could not write PROGRAM.BAT (is the disk full or write-protected?),\n"
+                    "so Karvel ends here.\n");
         return;
     }
     dos::printf(

@@ -23,7 +23,8 @@ struct LoopState {
     int PreviousMouseY = -1;
     std::string ClockText;
     bool ClockStarted = false;
-    AltTap alt_tap; // Alt pressed and released alone opens the menu bar
+    AltTap alt_tap;           // Alt pressed and released alone opens the menu bar
+    bool title_marks = false; // the titles' choosing letters are underlined (Alt held)
 };
 
 // Test seams. end_process ends the program (a launch or Exit); when it

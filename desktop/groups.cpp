@@ -2,6 +2,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop/launch.h"
+#include "platform/base/text.h"
 #include "platform/dos/dos.h"
 #include "toolkit/message_box.h"
 #include "toolkit/screen.h"
@@ -34,7 +35,7 @@ bool ValidNameCharacter(char c) {
 // The group is already on the way from the top group to here.
 bool OnGroupStack(const GroupPath& p, std::string_view name) {
     for (int level = 0; level <= p.GroupLevel && level < kMaxGroupLevels; ++level)
-        if (UpperCase(p.GroupStack[level]) == UpperCase(name))
+        if (base::SameIgnoringCase(p.GroupStack[level], name))
             return true;
     return false;
 }

@@ -2,9 +2,9 @@
 
 #include "desktop/commands.h"
 #include "desktop/desktop.h"
+#include "platform/base/text.h"
 #include "platform/dos/dos.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -35,8 +35,7 @@ std::vector<Point> Centres(const Group& g) {
 }
 
 bool SameLetter(char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) ==
-           std::toupper(static_cast<unsigned char>(b));
+    return base::UpperChar(a) == base::UpperChar(b);
 }
 
 void Select(int index) {

@@ -2,6 +2,7 @@
 
 #include "desktop/desktop.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/image_files.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/screen.h"
 
@@ -24,8 +25,8 @@ bool ReadIconFile(std::string_view name, std::vector<uint8_t>& image) {
     std::vector<uint8_t> bytes(image.size());
     size_t got = dos::fread(bytes.data(), 1, bytes.size(), file);
     dos::fclose(file);
-    if (got < kIconFileBytes || bytes[0] != kIconSize - 1 || bytes[1] != 0 ||
-        bytes[2] != kIconSize - 1 || bytes[3] != 0)
+    bytes.resize(got);
+    if (!formats::IsIconBlock(bytes))
         return false;
     image = std::move(bytes);
     return true;

@@ -155,6 +155,19 @@ TEST_F(ItemEditing, NewProgramIsWrittenAndAppearsSelectedAtTheCentre) {
                                   "[GROUPS]\r\n*\r\n\r\n*END*\r\n");
 }
 
+// The keyboard alone: the dialog opens with the typing in the title, and Tab
+// takes it to the command line and on to the file name, as they stand on the
+// screen (the buttons come after them).
+TEST_F(ItemEditing, NewProgramFromTheKeyboardTypesIntoEachFieldInTurn) {
+    GroupLoad("KVMAIN.GRP");
+    Do("key ENTER\ntype \"My Calc\"\nkey TAB\ntype \"C:\\KARVEL\\CALC.EXE\"\nkey TAB\n"
+       "type \"MYCALC\"\nkey ENTER\n");
+    NewItemDialog();
+    EXPECT_EQ(Titles(), "New Item|New Program|");
+    EXPECT_EQ(Read("MYCALC.PGM"), "My Calc\r\nDEFAULT.ICN\r\n319 239\r\nC:\\KARVEL\\CALC.EXE\r\n");
+    EXPECT_EQ(Names(), "CALC.PGM MYCALC.PGM ");
+}
+
 TEST_F(ItemEditing, NewGroupHasTheNewGroupFormAndCanBeEnteredAndLeft) {
     GroupLoad("KVMAIN.GRP");
     Do(std::string(kClickGroupButton) + "type \"Games\"\n" + kClickGroupFile +

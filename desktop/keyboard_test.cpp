@@ -4,9 +4,12 @@
 #include "desktop/desktop.h"
 #include "desktop/desktop_testing.h"
 #include "desktop/icon_keys.h"
+#include "desktop/menu_bar.h"
+#include "desktop/menu_draw.h"
 #include "desktop/menu_keys.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/session.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -216,6 +219,21 @@ TEST_F(MenuKeys, LetterKeysOpenTheirMenu) {
     EXPECT_EQ(Choose("key h\nkey ENTER"), std::make_pair(4, 0));
 }
 
+// In an open menu a letter that one item starts chooses it; one that several
+// start walks them (Enter chooses); Alt+letter opens another menu; Alt+F4 is
+// File > Exit from the bar or a menu.
+TEST_F(MenuKeys, LettersChooseItemsAndAltF4IsExit) {
+    EXPECT_EQ(Choose("key e", 0, true), std::make_pair(0, 6));
+    // Desktop: Title (1), Title Text Color (8), Title Pattern (9), round again.
+    EXPECT_EQ(Choose("key t\nkey t\nkey ENTER", 1, true), std::make_pair(1, 8));
+    EXPECT_EQ(Choose("key T\nkey t\nkey t\nkey t\nkey ENTER", 1, true), std::make_pair(1, 1));
+    // Open and Delete are greyed without a selection: no item takes the o.
+    EXPECT_EQ(Choose("key o\nkey DOWN\nkey ENTER", 0, true), std::make_pair(0, 4));
+    EXPECT_EQ(Choose("shift ALT down\nkey h\nshift ALT up\nkey c", 0, true), std::make_pair(4, 1));
+    EXPECT_EQ(Choose("shift ALT down\nkey F4\nshift ALT up", 2, true), std::make_pair(0, 6));
+    EXPECT_EQ(Choose("key RIGHT\nshift ALT down\nkey F4\nshift ALT up"), std::make_pair(0, 6));
+}
+
 // Each case is a run of polls (shift flags, whether a key came) ending with
 // every key up; only Alt pressed and released alone is a tap.
 TEST(AltTap, OnlyAltAloneIsATap) {
@@ -240,9 +258,10 @@ TEST(AltTap, OnlyAltAloneIsATap) {
     for (const Case& c : cases) {
         AltTap tap;
         bool tapped = false;
+        uint32_t presses = 0;
         for (Poll p : c.polls)
-            tapped = tap.Update(p.flags, p.key);
-        tapped = tap.Update(0, false) || tapped;
+            tapped = tap.Update(p.flags, presses += p.key ? 1 : 0);
+        tapped = tap.Update(0, presses) || tapped;
         EXPECT_EQ(tapped, c.tapped) << c.name;
     }
 }
@@ -269,6 +288,63 @@ TEST_F(MenuKeys, TheMainLoopRunsTheSameCommandAsAClick) {
     passes(20);
     EXPECT_EQ(run_calls, 2) << "Alt+F, then Run Program";
     CommandInstall(0, 4, saved);
+}
+
+// Alt with a key the host keeps for itself (Alt+Enter, full screen) is a
+// chord: the bar is not highlighted at its release. Alt+F4 in the main loop
+// runs File > Exit.
+TEST_F(MenuKeys, AltWithAHostKeyIsNoTapAndAltF4RunsExit) {
+    CommandFn saved_run = CommandAt(0, 4), saved_exit = CommandAt(kExitMenu, kExitItem);
+    CommandInstall(0, 4, CountRun);
+    run_calls = 0;
+    auto passes = [](int n) {
+        for (int i = 0; i < n && !Desk().ended; ++i)
+            MainLoopPass();
+    };
+    Script("shift ALT down\nwait 100");
+    passes(20);
+    machine::PostHostKey();
+    Script("wait 50\nshift ALT up\nwait 100\nkey DOWN\nkey DOWN\nkey ENTER");
+    passes(20);
+    EXPECT_EQ(run_calls, 0) << "Alt+Enter highlighted the bar";
+    CommandInstall(kExitMenu, kExitItem, CountRun);
+    Script("shift ALT down\nkey F4\nshift ALT up\nwait 100");
+    passes(20);
+    EXPECT_EQ(run_calls, 1) << "Alt+F4 did not run Exit";
+    CommandInstall(0, 4, saved_run);
+    CommandInstall(kExitMenu, kExitItem, saved_exit);
+}
+
+// While Alt is held in the main loop the titles' first letters are
+// underlined; at its release the bar is as it was.
+TEST_F(MenuKeys, HoldingAltMarksTheTitlesLetters) {
+    const MenuBar& m = Desk().menu;
+    int middle = m.MenuTop + (m.MenuBottom - m.MenuTop) / 2;
+    int file_x = MenuTitleLeft(0) + 8, help_x = MenuTitleLeft(4) + 8;
+    auto bar = [&] {
+        std::vector<int> px;
+        for (int y = m.MenuTop; y <= m.MenuBottom; ++y)
+            for (int x = 0; x < 640; ++x)
+                px.push_back(Pixel(x, y));
+        return px;
+    };
+    std::vector<int> before = bar();
+    auto passes = [](int n) {
+        for (int i = 0; i < n; ++i)
+            MainLoopPass();
+    };
+    passes(5);
+    EXPECT_EQ(Pixel(file_x + 3, middle + 5), m.MenuBack);
+    Script("shift ALT down\nwait 200");
+    passes(20);
+    for (int x : {file_x, help_x}) {
+        EXPECT_EQ(Pixel(x, middle + 5), m.MenuInk);
+        EXPECT_EQ(Pixel(x + 6, middle + 5), m.MenuInk);
+    }
+    Script("shift ALT down\nkey PGDN\nshift ALT up\nwait 100");
+    passes(20);
+    EXPECT_EQ(Pixel(file_x + 3, middle + 5), m.MenuBack);
+    EXPECT_EQ(bar(), before) << "the marks left something behind";
 }
 
 } // namespace

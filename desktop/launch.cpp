@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 #include "desktop/groups.h"
 #include "platform/dos/dos.h"
+#include "toolkit/message_box.h"
 #include "toolkit/screen.h"
 
 namespace desktop {
@@ -111,6 +112,16 @@ int AssociationFind(std::string_view extension) {
 
 namespace {
 
+// A launch that cannot write its batch file stays on the desktop, and says
+// so: without the file the program cannot be started.
+void ProgramBatNotWritten() {
+    std::string directory = dos::getcwd();
+    if (directory.back() != '\\')
+        directory += '\\';
+    toolkit::MessageBox({"Karvel", "Karvel could not write the file", directory + "PROGRAM.BAT",
+                         "that starts the program.", "The disk may be full or write-protected."});
+}
+
 // Fills in the association and the desktop's own place, writes the batch file
 // and, when it was written, saves the state and ends the program.
 void Launch(LaunchRequest request) {
@@ -121,8 +132,10 @@ void Launch(LaunchRequest request) {
         request.association = Desk().associations[found].program;
     request.home_drive = static_cast<char>('A' + dos::getdisk());
     dos::getcurdir(0, request.home_directory);
-    if (!WriteProgramBat(LaunchBatchText(request)))
+    if (!WriteProgramBat(LaunchBatchText(request))) {
+        ProgramBatNotWritten();
         return;
+    }
     SettingsWrite(0);
     GroupWrite();
     toolkit::GraphicsClose();

@@ -1,8 +1,15 @@
 #include "desktop/desktop.h"
 #include "desktop/desktop_testing.h"
 #include "desktop/launch.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/drives.h"
+#include "platform/machine/testing.h"
+#include "toolkit/dialog.h"
+#include "toolkit/internal.h"
+#include "toolkit/scheme.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace desktop {
 namespace {
@@ -146,6 +153,52 @@ TEST_F(LaunchBatch, RunProgramWritesPauseAndEnds) {
               std::string::npos)
         << bat;
     EXPECT_NE(bat.find("Accessing:  readme.txt..."), std::string::npos);
+}
+
+// A disk that takes no PROGRAM.BAT, full or write-protected: the launch
+// stays on the desktop, and a message box says so with the file's path
+// (its second line, 12 pixels below the first, which lies 20 above the
+// centre of the box).
+TEST_F(LaunchBatch, ALaunchFileThatCannotBeWrittenIsReportedAndTheDesktopStays) {
+    OpenGraphics();
+    CopyDisk({"MESSAGE.WIN"});
+    constexpr int kPathLine = 240 - 20 + 12, kLeft = 90, kRight = 550;
+    auto ink = [this] {
+        std::vector<bool> rows;
+        for (int y = kPathLine - 6; y <= kPathLine + 6; ++y)
+            for (int x = kLeft; x <= kRight; ++x)
+                rows.push_back(Pixel(x, y) == toolkit::ColourScheme.WindowText);
+        return rows;
+    };
+    for (bool write_protected : {false, true}) {
+        SCOPED_TRACE(write_protected ? "write-protected" : "full");
+        std::string title;
+        std::vector<bool> shown;
+        toolkit::DialogStartHook = [&](toolkit::Window* w) {
+            title = w->title;
+            shown = ink();
+        };
+        Script("key ENTER\n");
+        {
+            std::optional<machine::FileSizeLimit> full_disk;
+            if (write_protected)
+                machine::SetDriveWriteProtected(2, true);
+            else
+                full_disk.emplace(4);
+            LaunchPath("C:\\GAMES\\PLAY.EXE");
+            machine::SetDriveWriteProtected(2, false);
+        }
+        toolkit::DialogStartHook = nullptr;
+        EXPECT_EQ(end_calls, 0) << "the desktop stays";
+        EXPECT_EQ(machine::kbhit(), 0) << "a message box took the Enter";
+        EXPECT_EQ(title, "Karvel");
+        gfx::setfillstyle(gfx::SOLID_FILL, toolkit::ColourScheme.WindowBack);
+        gfx::bar(kLeft, kPathLine - 6, kRight, kPathLine + 6);
+        toolkit::Text(320, kPathLine, "C:\\KARVEL\\PROGRAM.BAT", toolkit::ColourScheme.WindowText,
+                      gfx::CENTER_TEXT);
+        EXPECT_EQ(shown, ink()) << "the box names the file";
+        EXPECT_FALSE(dos::exists("PROGRAM.BAT"));
+    }
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "desktop/desktop.h"
 #include "desktop/menu_draw.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/menu_file.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/screen.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace desktop {
@@ -20,34 +22,19 @@ MenuBar& Bar() {
 
 constexpr int kEsc = 27;
 
-struct MenuFile {
-    dos::File* file;
-    bool ended = false;
-
-    int Count() {
-        uint8_t bytes[2];
-        if (dos::fread(bytes, 1, 2, file) != 2) {
-            ended = true;
-            return 0;
-        }
-        return bytes[0];
-    }
-    // A text up to its ";"; false when the file ends first.
-    bool Text(std::string& text) {
-        text.clear();
-        for (;;) {
-            int c = dos::fgetc(file);
-            if (c == dos::EOF_) {
-                ended = true;
-                return false;
-            }
-            if (c == ';')
-                return true;
-            if (text.size() < 127)
-                text.push_back(static_cast<char>(c));
-        }
-    }
-};
+// The whole file, read through the DOS services; nothing when it cannot be
+// opened.
+std::optional<std::vector<uint8_t>> FileBytes(std::string_view name) {
+    dos::File* file = dos::fopen(name, "rb");
+    if (!file)
+        return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    while (size_t got = dos::fread(chunk, 1, sizeof chunk, file))
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    dos::fclose(file);
+    return bytes;
+}
 
 void PaintBarGround() {
     const MenuBar& m = Bar();
@@ -112,6 +99,43 @@ int MenuTitleLeft(int menu) {
     return left;
 }
 
+namespace {
+
+constexpr int kMarkBelowMiddle = 5; // the first row under the 8 x 8 glyphs
+
+void LetterMark(int x, int middle, bool on, bool inverted) {
+    const MenuBar& m = Bar();
+    int colour = (on ? m.MenuInk : m.MenuBack) ^ (inverted ? 15 : 0);
+    gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+    gfx::setcolor(colour);
+    gfx::line(x, middle + kMarkBelowMiddle, x + 6, middle + kMarkBelowMiddle);
+}
+
+} // namespace
+
+void TitleLetterMarks(bool on, int inverted_title) {
+    const MenuBar& m = Bar();
+    MenuFont();
+    toolkit::MouseHide();
+    int middle = m.MenuTop + (m.MenuBottom - m.MenuTop) / 2;
+    for (int i = 0; i < m.menuCount; ++i)
+        if (!m.titles[i].empty())
+            LetterMark(MenuTitleLeft(i) + gfx::textwidth(" "), middle, on, i == inverted_title);
+    toolkit::MouseShow();
+}
+
+void ItemLetterMarks(const OpenDrop& d, int menu, bool on, int inverted_row) {
+    const MenuBar& m = Bar();
+    int h = RowHeight();
+    toolkit::MouseHide();
+    for (int i = 0; i < m.itemCount[menu]; ++i) {
+        const std::string& text = m.items[menu][i];
+        if (m.enabled[menu][i] != 0 && !text.empty() && text[0] != '-')
+            LetterMark(d.x1 + 15, d.y1 + (i + 1) * h - h / 2, on, i == inverted_row);
+    }
+    toolkit::MouseShow();
+}
+
 OpenDrop DropOpen(int menu, int x) {
     const MenuBar& m = Bar();
     OpenDrop d;
@@ -142,24 +166,17 @@ void DropClose(const OpenDrop& d) {
 }
 
 bool MenuFileRead(std::string_view name, MenuBar& bar) {
-    dos::File* file = dos::fopen(name, "rb");
-    if (!file)
+    std::optional<std::vector<uint8_t>> bytes = FileBytes(name);
+    if (!bytes)
         return false;
-    MenuFile in{file};
-    int declared = in.Count();
-    std::string text;
-    bar.menuCount = 0;
-    for (int i = 0; i < declared && in.Text(text); ++i)
-        if (bar.menuCount < kMaxMenus)
-            bar.titles[bar.menuCount++] = text;
-    for (int menu = 0; menu < bar.menuCount && !in.ended; ++menu) {
-        int items = in.Count();
-        bar.itemCount[menu] = 0;
-        for (int i = 0; i < items && in.Text(text); ++i)
-            if (bar.itemCount[menu] < kMaxItems)
-                bar.items[menu][bar.itemCount[menu]++] = text;
+    formats::MenuFile file = formats::MenuFromBytes(*bytes);
+    bar.menuCount = static_cast<int>(file.menus.size());
+    for (int menu = 0; menu < bar.menuCount; ++menu) {
+        const formats::Menu& m = file.menus[static_cast<size_t>(menu)];
+        bar.titles[menu] = m.title;
+        bar.itemCount[menu] = static_cast<int>(m.items.size());
+        std::copy(m.items.begin(), m.items.end(), bar.items[menu].begin());
     }
-    dos::fclose(file);
     return true;
 }
 

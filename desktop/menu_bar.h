@@ -3,6 +3,8 @@
 // menus with their highlight, greyed items and tick marks, and the (menu,
 // item) position the user chose.
 
+#include "platform/formats/menu_file.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,8 +12,8 @@
 
 namespace desktop {
 
-inline constexpr int kMaxMenus = 16;
-inline constexpr int kMaxItems = 32;
+inline constexpr int kMaxMenus = formats::kMaxMenus;
+inline constexpr int kMaxItems = formats::kMaxMenuItems;
 
 struct MenuBar {
     int menuCount = 0;

@@ -31,4 +31,12 @@ struct OpenDrop {
 OpenDrop DropOpen(int menu, int x);
 void DropClose(const OpenDrop& d);
 
+// The choosing letters, underlined (on) or not, while Alt is held: the first
+// letter of every title, and of every item that can be chosen in the open
+// drop-down. Drawn over the bar's own colours, so that `on` false leaves
+// what the bar showed without them; the inverted title and row (-1: none)
+// take the inverted colours.
+void TitleLetterMarks(bool on, int inverted_title);
+void ItemLetterMarks(const OpenDrop& d, int menu, bool on, int inverted_row);
+
 } // namespace desktop

@@ -3,18 +3,22 @@
 #include "desktop/commands.h"
 #include "desktop/desktop.h"
 #include "desktop/menu_draw.h"
+#include "platform/base/text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/screen.h"
 
-#include <cctype>
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace desktop {
 
 namespace {
 
-constexpr int kAltFlag = 8;
 constexpr int kOtherShiftFlags = 1 | 2 | 4; // right and left Shift, Ctrl
 constexpr int kEnter = 13, kEsc = 27;
 constexpr int kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
@@ -28,27 +32,37 @@ struct Key {
 };
 
 // Waits for a key, an Alt tap, a mouse press or the host's close (the main
-// loop then ends the desktop as Exit does). The poll turns into waiting on
-// an idle machine.
-Key NextKey(AltTap& tap) {
+// loop then ends the desktop as Exit does). While Alt is held the choosing
+// letters are marked (marks(true)), and taken off before it returns, so that
+// the caller saves and restores the screen without them. The poll turns
+// into waiting on an idle machine.
+Key NextKey(AltTap& tap, const std::function<void(bool on)>& marks) {
+    bool marked = false;
+    auto mark = [&](bool on) {
+        if (on != marked && marks)
+            marks(on);
+        marked = on;
+    };
     for (;;) {
+        Key k;
+        int flags = machine::bioskey(2);
         if (machine::CloseRequested()) {
-            Key k;
             k.close = true;
-            return k;
-        }
-        if (machine::kbhit()) {
-            tap.Update(machine::bioskey(2), true);
-            Key k;
+        } else if (machine::kbhit()) {
+            tap.Update(flags, machine::KeyPresses());
             k.ch = machine::getch();
             if (k.ch == 0)
                 k.scan = machine::getch();
-            return k;
+        } else if (tap.Update(flags, machine::KeyPresses())) {
+            k.alt_tap = true;
+        } else if (toolkit::MousePoll(0) != 0) {
+            k.mouse = true;
+        } else {
+            mark((flags & kAltFlag) != 0);
+            continue;
         }
-        if (tap.Update(machine::bioskey(2), false))
-            return Key{0, 0, true, false};
-        if (toolkit::MousePoll(0) != 0)
-            return Key{0, 0, false, true};
+        mark(false);
+        return k;
     }
 }
 
@@ -93,45 +107,100 @@ void Restore(Saved& s) {
     s.image.clear();
 }
 
-enum class DropEnd { Chosen, Closed, Previous, Next, Leave };
+// The items that can be chosen and start with the letter, in menu order.
+std::vector<int> ItemsWithLetter(int menu, char letter) {
+    std::vector<int> found;
+    const MenuBar& m = Desk().menu;
+    for (int i = 0; i < m.itemCount[menu]; ++i)
+        if (Choosable(menu, i) && base::UpperChar(m.items[menu][i][0]) == base::UpperChar(letter))
+            found.push_back(i);
+    return found;
+}
 
-// One open drop-down under the keys; *item is the choice.
+bool IsAltF4(const Key& k) {
+    return k.ch == 0 && k.scan == kScanAltF4;
+}
+
+enum class DropEnd { Chosen, Closed, Previous, Next, Other, Leave, Exit };
+
+// The item a letter goes to among the items it starts: the first of them,
+// or, when the key before was the same letter, the one after the highlight.
+int LetteredItem(const std::vector<int>& lettered, int current, bool walking_on) {
+    auto next = std::upper_bound(lettered.begin(), lettered.end(), current);
+    return !walking_on || next == lettered.end() ? lettered[0] : *next;
+}
+
+// What a key other than a letter does in an open drop-down; Chosen, Closed
+// and the moves to a neighbour end it, nullopt keeps it open.
+std::optional<DropEnd> DropKey(const Key& k, int current) {
+    if (IsAltF4(k))
+        return DropEnd::Exit;
+    if (Leaves(k))
+        return DropEnd::Leave;
+    if (k.ch == kEsc)
+        return DropEnd::Closed;
+    if (k.ch == kEnter && current >= 0)
+        return DropEnd::Chosen;
+    if (k.ch == 0 && k.scan == kScanLeft)
+        return DropEnd::Previous;
+    if (k.ch == 0 && k.scan == kScanRight)
+        return DropEnd::Next;
+    return std::nullopt;
+}
+
+// One open drop-down under the keys; *item is the choice, or the menu to
+// open instead for DropEnd::Other.
+//
+//   key in the drop-down        effect
+//   Up / Down                   the highlight moves over the items that can be chosen
+//   a letter one item starts    that item is chosen
+//   a letter several start      the highlight moves to the first of them, and
+//                               on with each press of the same letter in a row
+//   Alt+letter of a title       that menu opens in its place
 DropEnd TrackDrop(int menu, AltTap& tap, int* item) {
     OpenDrop d = DropOpen(menu, MenuTitleLeft(menu));
     int current = NextChoosable(menu, -1, 1);
     Saved row;
     if (current >= 0)
         row = InvertRow(d, current);
-    DropEnd end = DropEnd::Closed;
-    for (bool done = false; !done;) {
-        Key k = NextKey(tap);
-        done = true;
-        if (Leaves(k))
-            end = DropEnd::Leave;
-        else if (k.ch == kEsc)
-            end = DropEnd::Closed;
-        else if (k.ch == kEnter && current >= 0)
-            end = DropEnd::Chosen;
-        else if (k.ch == 0 && k.scan == kScanLeft)
-            end = DropEnd::Previous;
-        else if (k.ch == 0 && k.scan == kScanRight)
-            end = DropEnd::Next;
-        else if (k.ch == 0 && (k.scan == kScanUp || k.scan == kScanDown) && current >= 0) {
-            int next = NextChoosable(menu, current, k.scan == kScanUp ? -1 : 1);
-            if (next != current) {
-                Restore(row);
-                current = next;
-                row = InvertRow(d, current);
-            }
-            done = false;
-        } else
-            done = false;
+    auto move_to = [&](int next) {
+        Restore(row);
+        current = next;
+        row = InvertRow(d, current);
+    };
+    auto marks = [&](bool on) {
+        TitleLetterMarks(on, menu);
+        ItemLetterMarks(d, menu, on, current);
+    };
+    std::optional<DropEnd> end;
+    for (char walking = 0; !end;) {
+        Key k = NextKey(tap, marks);
+        char previous = std::exchange(walking, 0);
+        std::vector<int> lettered;
+        if (k.ch > ' ' && k.ch < 127)
+            lettered = ItemsWithLetter(menu, static_cast<char>(k.ch));
+        if (int other = k.ch == 0 ? MenuWithLetter(AltLetter(k.scan)) : -1; other >= 0) {
+            *item = other;
+            end = DropEnd::Other;
+        } else if (!lettered.empty()) {
+            walking = base::UpperChar(static_cast<char>(k.ch));
+            move_to(LetteredItem(lettered, current, walking == previous));
+            if (lettered.size() == 1)
+                end = DropEnd::Chosen;
+        } else if (k.ch == 0 && (k.scan == kScanUp || k.scan == kScanDown) && current >= 0) {
+            if (int next = NextChoosable(menu, current, k.scan == kScanUp ? -1 : 1);
+                next != current)
+                move_to(next);
+        } else {
+            end = DropKey(k, current);
+        }
     }
     if (!row.image.empty())
         Restore(row);
     DropClose(d);
-    *item = current;
-    return end;
+    if (*end != DropEnd::Other)
+        *item = current;
+    return *end;
 }
 
 Saved InvertTitle(int menu) {
@@ -148,9 +217,11 @@ Saved InvertTitle(int menu) {
 
 } // namespace
 
-bool AltTap::Update(int shift_flags, bool other_key) {
+bool AltTap::Update(int shift_flags, uint32_t key_presses) {
     bool alt = (shift_flags & kAltFlag) != 0;
     bool tapped = false;
+    bool other_key = key_presses != presses;
+    presses = key_presses;
     if (alt && !down)
         spoiled = false;
     // Ctrl or Shift held with it makes a chord (Ctrl+Alt is the window's
@@ -180,11 +251,21 @@ char AltLetter(int scan) {
 int MenuWithLetter(char letter) {
     const MenuBar& m = Desk().menu;
     for (int i = 0; i < m.menuCount; ++i)
-        if (!m.titles[i].empty() && std::toupper(static_cast<unsigned char>(m.titles[i][0])) ==
-                                        std::toupper(static_cast<unsigned char>(letter)))
+        if (!m.titles[i].empty() && base::UpperChar(m.titles[i][0]) == base::UpperChar(letter))
             return i;
     return -1;
 }
+
+namespace {
+
+// Alt+F4 on the bar or in a menu: File > Exit, as if it had been chosen.
+int ChooseExit(int* chosen_menu, int* chosen_item) {
+    *chosen_menu = kExitMenu;
+    *chosen_item = kExitItem;
+    return 1;
+}
+
+} // namespace
 
 int MenuKeyboard(int menu, bool open, int* chosen_menu, int* chosen_item) {
     const MenuBar& m = Desk().menu;
@@ -192,6 +273,7 @@ int MenuKeyboard(int menu, bool open, int* chosen_menu, int* chosen_item) {
         return 0;
     AltTap tap;
     tap.down = (machine::bioskey(2) & kAltFlag) != 0;
+    tap.presses = machine::KeyPresses();
     tap.spoiled = true; // the Alt that opened the bar is not a tap that closes it
     for (;;) {
         if (open) {
@@ -204,6 +286,12 @@ int MenuKeyboard(int menu, bool open, int* chosen_menu, int* chosen_item) {
             }
             if (end == DropEnd::Leave)
                 return 0;
+            if (end == DropEnd::Exit)
+                return ChooseExit(chosen_menu, chosen_item);
+            if (end == DropEnd::Other) {
+                menu = item;
+                continue;
+            }
             if (end == DropEnd::Previous || end == DropEnd::Next) {
                 menu = Wrap(menu + (end == DropEnd::Next ? 1 : -1), m.menuCount);
                 continue;
@@ -211,8 +299,10 @@ int MenuKeyboard(int menu, bool open, int* chosen_menu, int* chosen_item) {
             open = false;
         }
         Saved title = InvertTitle(menu);
-        Key k = NextKey(tap);
+        Key k = NextKey(tap, [menu](bool on) { TitleLetterMarks(on, menu); });
         Restore(title);
+        if (IsAltF4(k))
+            return ChooseExit(chosen_menu, chosen_item);
         if (Leaves(k) || k.ch == kEsc)
             return 0;
         if (k.ch == kEnter || (k.ch == 0 && k.scan == kScanDown))
@@ -226,6 +316,14 @@ int MenuKeyboard(int menu, bool open, int* chosen_menu, int* chosen_item) {
             }
         }
     }
+}
+
+void MenuTitleMarks(bool on) {
+    bool& shown = Desk().loop.title_marks;
+    if (on == shown || !Desk().menu.MenuLoaded)
+        return;
+    TitleLetterMarks(on, -1);
+    shown = on;
 }
 
 void MenuKeyboardDispatch(int menu, bool open) {

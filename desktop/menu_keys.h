@@ -7,6 +7,8 @@
 namespace desktop {
 
 inline constexpr int kScanF10 = 0x44;
+inline constexpr int kScanAltF4 = 0x6B;
+inline constexpr int kAltFlag = 8; // of bioskey(2)
 
 // Follows the keys over the bar, starting on `menu` (opened when `open`).
 // 1 with *chosen_menu and *chosen_item set when an item was chosen; 0 when
@@ -31,13 +33,20 @@ int MenuWithLetter(char letter);
 // The letter of an Alt+letter key's scan code, or 0.
 char AltLetter(int scan);
 
-// Sees Alt pressed and released with no other key, Ctrl or Shift between. Update it with
-// every poll of the shift flags; true once, at such a release.
+// Sees Alt pressed and released with no other key, Ctrl or Shift between:
+// any key pressed while Alt is down (machine::KeyPresses changed, also for
+// the keys the host keeps, such as Alt+Enter) makes it a chord. Update it
+// with every poll of the shift flags; true once, at such a release.
 struct AltTap {
     bool down = false;
     bool spoiled = false;
-    bool Update(int shift_flags, bool other_key);
+    uint32_t presses = 0; // the key count when last updated
+    bool Update(int shift_flags, uint32_t key_presses);
 };
+
+// The main loop's marks of the titles' choosing letters: shown while Alt is
+// held, off otherwise; drawn only when that changes.
+void MenuTitleMarks(bool on);
 
 // Reads a choice from the keyboard and runs its command, as a click on the
 // same item would; the desktop's main loop calls it for F10, Alt+letter and

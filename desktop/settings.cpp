@@ -15,14 +15,6 @@ namespace desktop {
 // minutes into its place. No DOS name can hold a double quote.
 static constexpr std::string_view kEmptyCommandWord = "\"\"";
 
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 bool Contains(std::string_view word, std::string_view key) {
     return word.find(key) != std::string_view::npos;
 }

@@ -2,6 +2,7 @@
 // The desktop's settings record, the association table and the group path, and
 // the reader and writer of KARVEL.INI.
 
+#include "platform/base/text.h"
 #include "platform/dos/dos.h"
 
 #include <array>
@@ -96,7 +97,7 @@ int IdleMinutes(int32_t idle_ticks);
 int32_t MinutesToTicks(long minutes);
 
 // Helpers shared by the desktop's text-file readers.
-std::string UpperCase(std::string_view text);
+using base::UpperCase;
 bool Contains(std::string_view word, std::string_view key);
 // The run-time library's atol truncated to the 16 bits of an int.
 int WordValue(std::string_view word);

@@ -86,13 +86,15 @@ TEST_F(SessionDrives, LeftoversOfInterruptedWritesAreRemovedAtTheStart) {
 // A session killed during a DOSBox run in an earlier version left the run's
 // settings in the data folder; the next start removes them, except the file
 // of a process that still runs.
-TEST_F(SessionDrives, DosBoxSettingsLeftByAKilledSessionAreRemovedAtTheStart) {
+TEST_F(SessionDrives, WhatAKilledDosBoxRunLeftIsRemovedAtTheStart) {
     fs::path data = dir / "data" / "karvel";
     fs::create_directories(data);
     std::ofstream(data / "dosbox-999999999.conf") << "[autoexec]\n";
     std::string running = "dosbox-" + std::to_string(::getpid()) + ".conf";
     std::ofstream(data / running) << "[autoexec]\n";
     std::ofstream(data / "dosbox-notes.conf") << "not ours\n";
+    fs::create_directories(data / "dosbox-999999998");
+    std::ofstream(data / "dosbox-999999998" / "KEEPSCR.COM") << "keeper";
     host::HostRun run = host::RunCommand(
         {"/usr/bin/env", "XDG_DATA_HOME=" + (dir / "data").string(), host::HostProgram(),
          "--headless", "--drive", "C=" + (dir / "c").string(), "ECHO x"},
@@ -101,6 +103,7 @@ TEST_F(SessionDrives, DosBoxSettingsLeftByAKilledSessionAreRemovedAtTheStart) {
     EXPECT_FALSE(fs::exists(data / "dosbox-999999999.conf"));
     EXPECT_TRUE(fs::exists(data / running));
     EXPECT_TRUE(fs::exists(data / "dosbox-notes.conf"));
+    EXPECT_FALSE(fs::exists(data / "dosbox-999999998"));
 }
 
 TEST_F(SessionDrives, AFileSizeLimitBelowTheMachinesMemoryIsNamed) {

@@ -1,10 +1,11 @@
 #pragma once
 // What each picture cost the host, for the benchmark: with KARVEL_FRAME_STATS
-// naming a file, every present appends "frame WALL_US CPU_US PIXELS" (from
-// looking at the display to the picture sent: the time that passed, the time
-// the window's thread spent on the processor, and the picture pixels that
-// changed), and the first one "first_frame_unix_ns NS", the wall clock when
-// the first picture was sent.
+// naming a file, every present appends "frame WALL_US CPU_US PIXELS UNIX_NS"
+// (from looking at the display to the picture sent: the time that passed,
+// the time the window's thread spent on the processor, the picture pixels
+// that changed, and the wall clock when it was sent), and the first one
+// "first_frame_unix_ns NS" before it. The file is written a line at a time,
+// so that a benchmark may count the pictures while the host runs.
 
 #include "host/frame_damage.h"
 

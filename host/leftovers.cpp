@@ -17,9 +17,10 @@ bool TemporaryName(const std::string& name) {
     return name.size() == 14 && name.rfind(".karvel-", 0) == 0;
 }
 
-// "dosbox-" digits ".conf": the process id of the run's shell.
-int SettingsOwner(const std::string& name) {
-    const std::string head = "dosbox-", tail = ".conf";
+// "dosbox-" digits ".conf" (settings), or "dosbox-" digits (the screen
+// keeper's folder): the process id of the run's shell.
+int SettingsOwner(const std::string& name, bool folder) {
+    const std::string head = "dosbox-", tail = folder ? "" : ".conf";
     if (name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0 ||
         name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
         return -1;
@@ -35,10 +36,13 @@ int RemoveLeftoverDosBoxSettings(const std::string& data_folder) {
     std::error_code ec;
     int removed = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(data_folder, ec)) {
-        int owner = SettingsOwner(entry.path().filename().string());
-        if (owner <= 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec))
+        if (entry.is_symlink(ec))
             continue;
-        if (::kill(owner, 0) != 0 && errno == ESRCH && fs::remove(entry.path(), ec))
+        bool folder = entry.is_directory(ec);
+        int owner = SettingsOwner(entry.path().filename().string(), folder);
+        if (owner <= 0 || (!folder && !entry.is_regular_file(ec)))
+            continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH && fs::remove_all(entry.path(), ec) > 0)
             ++removed;
     }
     return removed;

@@ -11,10 +11,10 @@ namespace host {
 // following links. Returns how many were removed.
 int RemoveLeftoverTemporaryFiles(const std::string& drive_root);
 
-// Removes the DOSBox settings files ("dosbox-PID.conf") that earlier versions
-// wrote into the data folder for a run and left there when the session was
-// killed during it; a file whose process still runs is kept. Returns how many
-// were removed.
+// Removes what a DOSBox run leaves in the data folder when the session is
+// killed during it: the screen keeper's folder ("dosbox-PID"), and the
+// settings files ("dosbox-PID.conf") that earlier versions wrote; those of a
+// process that still runs are kept. Returns how many were removed.
 int RemoveLeftoverDosBoxSettings(const std::string& data_folder);
 
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include "host/config_file.h"
 #include "host/options.h"
+#include "host/recording.h"
 #include "host/script_runner.h"
 #include "host/start.h"
 #include "host/window.h"
@@ -44,12 +45,16 @@ bool ReadScript(const std::string& path, std::vector<machine::ScriptLine>* lines
 
 // The permanent shell in a child process, on a thread that takes part in
 // machine time from now on. A windowed session ends when the shell does: after
-// EXIT at its prompt.
-std::thread StartShell(const std::vector<std::string>& arguments, bool windowed) {
+// EXIT at its prompt. A replay's shell begins after the machine time its
+// recording gives.
+std::thread StartShell(const std::vector<std::string>& arguments, bool windowed,
+                       int64_t after_ms = 0) {
     int slot = machine::ReserveParticipant();
     std::string here = std::filesystem::current_path().string();
-    return std::thread([slot, arguments, here, windowed] {
+    return std::thread([slot, arguments, here, windowed, after_ms] {
         machine::JoinAsParticipant(slot);
+        if (after_ms > 0)
+            machine::delay(static_cast<unsigned>(after_ms));
         int status = machine::RunProgram(host::ShellProgram(), arguments, here);
         if (status < 0)
             std::fprintf(stderr, "karvel: cannot start %s\n", host::ShellProgram().c_str());
@@ -92,6 +97,22 @@ void WatchTimeLimit(int limit_s) {
     }).detach();
 }
 
+// A replay's options: the start its recording holds (clock, adapter, start
+// command) under the command line, which wins, over the configuration file.
+bool ReadReplayOptions(const std::vector<std::string>& args, host::HostOptions* options,
+                       host::ReplayStart* start, std::string* error) {
+    if (!host::ReadRecordingHeader(options->replay, start, error))
+        return false;
+    std::vector<std::string> words = start->options;
+    words.insert(words.end(), args.begin(), args.end());
+    if (!host::ReadHostOptions(words, host::ConfigFilePath(), options, error))
+        return false;
+    if (options->command.empty())
+        options->command = start->command;
+    options->script = options->replay;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +127,11 @@ int main(int argc, char** argv) {
     if (options.help || options.version) {
         std::fputs(options.help ? host::kUsage : "karvel " KARVEL_VERSION "\n", stdout);
         return 0;
+    }
+    host::ReplayStart replay;
+    if (!options.replay.empty() && !ReadReplayOptions(args, &options, &replay, &error)) {
+        std::fprintf(stderr, "karvel: %s\n", error.c_str());
+        return host::kScriptError;
     }
     std::vector<machine::ScriptLine> script;
     if (!options.script.empty() && !ReadScript(options.script, &script))
@@ -125,9 +151,12 @@ int main(int argc, char** argv) {
         WatchTimeLimit(options.time_limit_s);
     const std::vector<machine::ScriptLine>* lines = options.script.empty() ? nullptr : &script;
     bool windowed = !options.headless && !lines;
+    // A replay runs the start as the recorded window did: the prompt follows.
+    bool prompt = windowed || !options.replay.empty();
     std::thread shell;
     auto start_shell = [&] {
-        shell = StartShell(host::ShellArguments(options, windowed), windowed);
+        shell =
+            StartShell(host::ShellArguments(options, prompt), windowed, replay.start_command_ms);
     };
     int status = 0;
     if (options.headless) {

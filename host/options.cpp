@@ -34,6 +34,16 @@ bool ParseScale(const std::string& value, int* scale) {
     return ec == std::errc() && end == value.data() + value.size() && *scale >= 1 && *scale <= 16;
 }
 
+// Options that exclude each other: a recording needs the window's own input.
+bool CheckCombination(const HostOptions& o, std::string* error) {
+    if (!o.record.empty() && (o.headless || !o.script.empty() || !o.replay.empty()))
+        *error = "--record records the window's input; it goes with neither --headless, "
+                 "--script nor --replay";
+    else if (!o.replay.empty() && !o.script.empty())
+        *error = "--replay plays its file as the script; it does not go with --script";
+    return error->empty();
+}
+
 } // namespace
 
 const char* const kUsage =
@@ -46,6 +56,8 @@ const char* const kUsage =
     "  --script FILE       feed input from a script\n"
     "  --shot-dir DIR      where the script's shots are written\n"
     "  --time-limit S      end the session after S seconds of real time (status 2)\n"
+    "  --record FILE       record the window's input as a script (Ctrl+F6 stops)\n"
+    "  --replay FILE       play a recording with the start it holds\n"
     "  --trust FILE        let the machine run this host program, and copies\n"
     "                      of it (repeatable)\n"
     "  --version           print the version\n"
@@ -111,6 +123,9 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions* o, std::str
                  value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) > 0;
             if (ok)
                 o->time_limit_s = std::stoi(value);
+        } else if (name == "--record" || name == "--replay") {
+            ok = take() && !value.empty();
+            (name == "--record" ? o->record : o->replay) = value;
         } else if (name == "--trust") {
             ok = take() && !value.empty();
             o->trusted.push_back(value);
@@ -128,7 +143,7 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions* o, std::str
             return false;
         }
     }
-    return true;
+    return CheckCombination(*o, error);
 }
 
 std::string StartClock(const HostOptions& options) {

@@ -23,6 +23,8 @@ struct HostOptions {
     std::string script; // a script file, or empty
     std::string shot_dir = ".";
     int time_limit_s = 0; // --time-limit: the session ends with status 2 after this; 0: none
+    std::string record;  // --record FILE: the window's input as a script (host/recording.h)
+    std::string replay;  // --replay FILE: a recording, played as a script with its start
     std::string command; // one DOS command line; empty: the default start command
     // --trust FILE: host programs the machine may run besides its own.
     std::vector<std::string> trusted;

@@ -52,6 +52,9 @@ TEST(HostOptions, BadOptionsAreRefusedWithAMessage) {
         {"--headless=yes"},
         {"--window"},
         {"--script"},
+        {"--record", "r.txt", "--headless"},
+        {"--record", "r.txt", "--script", "s.txt"},
+        {"--replay", "r.txt", "--script", "s.txt"},
     };
     for (const auto& args : bad) {
         HostOptions o;

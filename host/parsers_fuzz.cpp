@@ -1,10 +1,11 @@
 // libFuzzer target for the host's script and option parsers: the input as a
-// script, and its lines as command-line words. Any bytes give lines or an
-// error, options or an error, never a crash.
+// script, as a recording's header, and its lines as command-line words. Any
+// bytes give lines or an error, options or an error, never a crash.
 //
 //   scripts/fuzz --only host_parsers_fuzz
 
 #include "host/options.h"
+#include "host/recording.h"
 #include "platform/machine/script.h"
 
 #include <cstddef>
@@ -18,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!machine::ParseScript(text, &lines, &error) && error.empty())
         __builtin_trap(); // a refusal always says why
+    host::ReplayStart start;
+    error.clear();
+    if (!host::ParseRecordingHeader(text, "input", &start, &error) && error.empty())
+        __builtin_trap();
     std::vector<std::string> words;
     for (size_t start = 0; start <= text.size();) {
         size_t end = text.find('\n', start);

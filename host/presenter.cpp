@@ -1,8 +1,12 @@
 #include "host/presenter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host {
 namespace {
@@ -49,6 +53,94 @@ void ScaleRowBy(const uint32_t* source, uint32_t* row, int x1, int x2) {
             row[x + k] = source[sx];
     for (; x < x2; ++x)
         row[x] = source[x / N];
+}
+
+#if defined(__SSE2__)
+// Four picture pixels a b c d as the 4 N window pixels of a row, in N
+// vectors of four.
+template <int N>
+void Spread(__m128i v, __m128i* out) {
+    if constexpr (N == 2) {
+        out[0] = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 0, 0));
+        out[1] = _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 2, 2));
+    } else if constexpr (N == 3) {
+        out[0] = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0));
+        out[1] = _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1));
+        out[2] = _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2));
+    } else {
+        out[0] = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 0, 0, 0));
+        out[1] = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 1, 1));
+        out[2] = _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 2, 2));
+        out[3] = _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+}
+#endif
+
+// The N window rows that show one picture row, at once: each colour is read
+// once and stored N x N times, instead of one row scaled and then copied
+// N - 1 times (which read the row back as often as it wrote it). Aligned
+// rows are written past the cache: the X server reads them from memory
+// anyway, and a cached write would first read every line it fills.
+template <int N>
+void ScaleRowsBy(const uint32_t* source, uint32_t* first_row, ptrdiff_t pitch_pixels, int x1,
+                 int x2) {
+    uint32_t* rows[N];
+    for (int k = 0; k < N; ++k)
+        rows[k] = first_row + k * pitch_pixels;
+    int x = x1;
+    for (; x < x2 && x % N != 0; ++x)
+        for (uint32_t* row : rows)
+            row[x] = source[x / N];
+#if defined(__SSE2__)
+    bool aligned = true;
+    for (uint32_t* row : rows)
+        aligned = aligned && reinterpret_cast<uintptr_t>(row + x) % 16 == 0;
+    for (; x + 4 * N <= x2; x += 4 * N) {
+        __m128i out[N];
+        Spread<N>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x / N)), out);
+        for (uint32_t* row : rows)
+            for (int k = 0; k < N; ++k) {
+                auto* at = reinterpret_cast<__m128i*>(row + x + 4 * k);
+                if (aligned)
+                    _mm_stream_si128(at, out[k]);
+                else
+                    _mm_storeu_si128(at, out[k]);
+            }
+    }
+#endif
+    for (; x + N <= x2; x += N) {
+        uint32_t c = source[x / N];
+        for (uint32_t* row : rows)
+            for (int k = 0; k < N; ++k)
+                row[x + k] = c;
+    }
+    for (; x < x2; ++x)
+        for (uint32_t* row : rows)
+            row[x] = source[x / N];
+}
+
+// The whole-multiple scales that ScaleRowsBy handles; 0 for others.
+int WholeScale(const Presenter& p) {
+    if (p.picture_width <= 0 || p.picture_height <= 0 || p.dest.w % p.picture_width != 0 ||
+        p.dest.h % p.picture_height != 0 ||
+        p.dest.w / p.picture_width != p.dest.h / p.picture_height)
+        return 0;
+    int n = p.dest.w / p.picture_width;
+    return n >= 2 && n <= 4 ? n : 0;
+}
+
+void ScaleRows(int n, const uint32_t* source, uint32_t* first_row, ptrdiff_t pitch_pixels, int x1,
+               int x2) {
+    switch (n) {
+    case 2:
+        ScaleRowsBy<2>(source, first_row, pitch_pixels, x1, x2);
+        return;
+    case 3:
+        ScaleRowsBy<3>(source, first_row, pitch_pixels, x1, x2);
+        return;
+    default:
+        ScaleRowsBy<4>(source, first_row, pitch_pixels, x1, x2);
+    }
 }
 
 void ScaleRow(const Presenter& p, const uint32_t* source, uint32_t* row, int x1, int x2) {
@@ -108,9 +200,17 @@ void ShowOnSurface(Presenter& p, const Frame& f, const std::vector<Rect>& damage
             continue;
         int previous_source = -1;
         uint32_t* previous_row = nullptr;
+        int whole_scale = WholeScale(p);
         for (int y = y1; y < y2; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(base + (p.dest.y + y) * s->pitch) + p.dest.x;
             int sy = p.source_y[static_cast<size_t>(y)];
+            if (whole_scale > 0 && y % whole_scale == 0 && y + whole_scale <= y2 &&
+                s->pitch % 4 == 0) {
+                ScaleRows(whole_scale, &f.argb[static_cast<size_t>(sy * f.width)], row,
+                          s->pitch / 4, x1, x2);
+                y += whole_scale - 1;
+                continue;
+            }
             if (sy == previous_source) {
                 std::memcpy(row + x1, previous_row + x1, static_cast<size_t>(x2 - x1) * 4);
                 continue;
@@ -122,6 +222,9 @@ void ShowOnSurface(Presenter& p, const Frame& f, const std::vector<Rect>& damage
         if (!p.whole)
             sent.push_back({p.dest.x + x1, p.dest.y + y1, x2 - x1, y2 - y1});
     }
+#if defined(__SSE2__)
+    _mm_sfence(); // the stores past the cache are done before X reads them
+#endif
     if (SDL_MUSTLOCK(s))
         SDL_UnlockSurface(s);
     p.whole = false;

@@ -4,11 +4,12 @@
 // its own; each run here has a generous real-time guard that only a hang
 // reaches, and the guard is the failure.
 //
-// KARVEL_STRESS_CYCLES and KARVEL_STRESS_SESSIONS make the runs larger by
-// hand; KARVEL_KILL_SEED repeats one series of kill moments; KARVEL_GUARD_MS
+// KARVEL_STRESS_CYCLES, KARVEL_DESKTOP_CYCLES and KARVEL_STRESS_SESSIONS make
+// the runs larger by hand; KARVEL_KILL_SEED repeats one series of kill moments; KARVEL_GUARD_MS
 // sets the guard.
 
 #include "host/testing.h"
+#include "platform/graphics/png.h"
 
 #include <atomic>
 #include <cerrno>
@@ -210,6 +211,58 @@ TEST_F(Sessions, SixteenSessionsAtOnceNeverHang) {
     for (int n = 0; n < sessions; ++n) {
         EXPECT_EQ(Finish(runs[n], kGuardMs), 0) << "session " << n << ": " << Errors(n);
         EXPECT_TRUE(fs::exists(drives[n] / "DONE.TXT")) << "session " << n;
+    }
+}
+
+// The real desktop's launch cycle in many sessions at once, beside busy
+// loops: each session starts the Calculator and returns from it again and
+// again, and every session's last picture is the desktop as its first return
+// showed it (below the title bar, whose clock runs on). A desktop that started
+// and never drew, or input lost on the way, leaves another picture or a
+// failed script. KARVEL_STRESS_SESSIONS and KARVEL_DESKTOP_CYCLES (16 and 200
+// by hand) make it larger.
+TEST_F(Sessions, DesktopLaunchCyclesInManySessionsBesideBusyLoopsLoseNothing) {
+    int sessions = EnvOr("KARVEL_STRESS_SESSIONS", 4);
+    int cycles = EnvOr("KARVEL_DESKTOP_CYCLES", 10);
+    std::string script = "wait-for graphics\nwait 1000\n";
+    for (int i = 0; i < cycles; ++i) {
+        script += "dblclick 55 75\nwait 2000\nkey ESC\nwait 3000\n";
+        if (i == 0)
+            script += "shot first.png\n";
+    }
+    script += "shot last.png\n";
+    std::vector<fs::path> drives;
+    std::vector<Started> runs;
+    for (int n = 0; n < sessions; ++n) {
+        fs::path c = dir / ("c" + std::to_string(n)), shots = dir / ("shots" + std::to_string(n));
+        fs::create_directories(shots);
+        std::string lay_out = std::string(std::getenv("KARVEL_SOURCE_DIR")) +
+                              "/scripts/prepare-drive-c " + std::getenv("KARVEL_DISK_DIR") + " " +
+                              c.string() + " > /dev/null";
+        ASSERT_EQ(std::system(lay_out.c_str()), 0);
+        std::ofstream(shots / "script.txt") << script;
+        drives.push_back(c);
+    }
+    BusyLoops busy(std::max(2u, std::thread::hardware_concurrency() / 2));
+    for (int n = 0; n < sessions; ++n) {
+        fs::path shots = dir / ("shots" + std::to_string(n));
+        runs.push_back(Spawn({host::HostProgram(), "--headless", "--clock", "1994-06-15 09:30:00",
+                              "--drive", "C=" + drives[n].string(), "--shot-dir", shots.string(),
+                              "--script", (shots / "script.txt").string()},
+                             (dir / ("errors" + std::to_string(n) + ".txt")).string()));
+    }
+    for (int n = 0; n < sessions; ++n) {
+        SCOPED_TRACE("session " + std::to_string(n));
+        EXPECT_EQ(Finish(runs[n], kGuardMs), 0) << Errors(n);
+        fs::path shots = dir / ("shots" + std::to_string(n));
+        std::optional<gfx::IndexedPicture> first = gfx::ReadPng((shots / "first.png").string());
+        std::optional<gfx::IndexedPicture> last = gfx::ReadPng((shots / "last.png").string());
+        ASSERT_TRUE(first && last);
+        ASSERT_EQ(first->pixels.size(), last->pixels.size());
+        size_t differing = 0;
+        for (size_t i = static_cast<size_t>(20 * first->width); i < first->pixels.size(); ++i)
+            differing += first->pixels[i] != last->pixels[i];
+        EXPECT_EQ(differing, 0u) << "the last picture is not the desktop";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/drive_claims.h"
 #include "host/leftovers.h"
+#include "platform/base/text.h"
 #include "platform/command/dos_programs.h"
 #include "platform/command/trust.h"
 #include "platform/machine/drives.h"
@@ -9,7 +10,6 @@
 #include "platform/machine/sha256.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,9 +41,7 @@ bool ExistsIgnoringCase(const fs::path& directory, const std::string& name) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, ec)) {
         std::string entry_name = entry.path().filename().string();
-        if (entry_name.size() == name.size() &&
-            std::equal(name.begin(), name.end(), entry_name.begin(),
-                       [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+        if (base::SameIgnoringCase(entry_name, name))
             return entry.is_regular_file(ec);
     }
     return false;

@@ -10,8 +10,12 @@
 //     (the desktop's mouse speed) changes the pointer speed. At the desktop's
 //     default ratio (20) the pointer moves as far as the host pointer would.
 //   seamless: the machine pointer sits where the host pointer is over the
-//     window; the speed setting has no effect.
+//     window; the speed setting has no effect, and a program's mouse reset
+//     (every start of the desktop) starts the pointer there too.
 //   Ctrl+Alt switches between them; Alt+Enter toggles full screen.
+//
+// Ctrl+F5 saves a screenshot; Ctrl+F6 starts and stops a recording of the
+// input (host/recording.h), which --record starts with the session.
 //
 // While DOSBox runs an MS-DOS program the window hides and gives it the
 // screen; it comes back where it was, in the mode it was in, raised.
@@ -25,6 +29,7 @@
 #include "host/keyboard.h"
 #include "host/mouse_buttons.h"
 #include "host/presenter.h"
+#include "host/recording.h"
 #include "host/screenshot.h"
 #include "host/script_runner.h"
 #include "platform/machine/keys.h"
@@ -39,9 +44,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace host {
 namespace {
@@ -82,6 +89,9 @@ struct Window {
     bool shot_4x3 = false;   // and a stretched copy of a 350-line screen
     Uint64 notice_until = 0; // the title shows a notice until then
     SDL_Rect windowed{};     // the window's place before full screen
+    Recording recording;     // Ctrl+F6, or --record from the start
+    RecordingStart start;    // what a recording's header says of the session
+    std::string record_path; // --record's file, until its recording has begun
 };
 
 Uint32 user_event = 0;
@@ -121,9 +131,38 @@ SDL_Point MouseExtent() {
 }
 
 void SetTitle(Window& w) {
-    SDL_SetWindowTitle(w.window, w.mode == MouseMode::Captured
-                                     ? "Karvel (mouse captured: Ctrl+Alt releases it)"
-                                     : "Karvel (Ctrl+Alt captures the mouse)");
+    std::string title = w.recording.active ? "Karvel (recording, Ctrl+F6 stops; " : "Karvel (";
+    title += w.mode == MouseMode::Captured ? "mouse captured: Ctrl+Alt releases it)"
+                                           : "Ctrl+Alt captures the mouse)";
+    SDL_SetWindowTitle(w.window, title.c_str());
+}
+
+// A notice in the title for a few seconds, and on standard error.
+void Notice(Window& w, const std::string& text) {
+    std::fprintf(stderr, "karvel: %s\n", text.c_str());
+    SDL_SetWindowTitle(w.window, ("Karvel: " + text).c_str());
+    w.notice_until = SDL_GetTicks64() + kNoticeMs;
+}
+
+// Seamless mode: tells the machine where the host pointer is over the
+// picture (at x, y in the window), so that a program that resets the mouse
+// finds the pointer where the user sees it, not at the centre.
+void ShareHostPointer(const Window& w, int x, int y) {
+    const SDL_Rect& d = w.presenter.dest;
+    bool over = w.mode == MouseMode::Seamless && !w.lent && d.w > 0 && d.h > 0 && x >= d.x &&
+                x < d.x + d.w && y >= d.y && y < d.y + d.h;
+    machine::PostHostPointer(over, over ? (x - d.x) * machine::kPointerShareUnit / d.w : 0,
+                             over ? (y - d.y) * machine::kPointerShareUnit / d.h : 0);
+}
+
+// The same from where the host pointer is now, for the moments no motion
+// reports it: a change of mode, the window shown again or moved.
+void ShareHostPointer(const Window& w) {
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(w.window, &wx, &wy);
+    bool hidden = SDL_GetWindowFlags(w.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
+    ShareHostPointer(w, hidden ? -1 : gx - wx, hidden ? -1 : gy - wy);
 }
 
 // Switches the mode; `warp` puts the host pointer where the machine's is, so
@@ -136,8 +175,11 @@ void SetMouseMode(Window& w, MouseMode mode, bool warp) {
     if (warp && mode == MouseMode::Seamless && dest.w > 0) {
         machine::MouseReading at = {0, machine::Current().mouse.x, machine::Current().mouse.y};
         SDL_Point extent = MouseExtent();
-        SDL_WarpMouseInWindow(w.window, dest.x + at.x * dest.w / extent.x,
-                              dest.y + at.y * dest.h / extent.y);
+        int x = dest.x + at.x * dest.w / extent.x, y = dest.y + at.y * dest.h / extent.y;
+        SDL_WarpMouseInWindow(w.window, x, y);
+        ShareHostPointer(w, x, y);
+    } else {
+        ShareHostPointer(w);
     }
     SetTitle(w);
 }
@@ -160,16 +202,63 @@ void Present(Window& w) {
 void TakeScreenshot(Window& w) {
     std::vector<std::string> written;
     std::string error;
-    std::string title;
     if (SaveScreenshot(machine::VideoMemory(), w.shot_folder, w.shot_4x3, std::time(nullptr),
                        &written, &error))
-        title =
-            "Karvel: screenshot saved as " + written[0] + (written.size() > 1 ? " (and 4:3)" : "");
+        Notice(w, "screenshot saved as " + written[0] + (written.size() > 1 ? " (and 4:3)" : ""));
     else
-        title = "Karvel: no screenshot (" + error + ")";
-    std::fprintf(stderr, "karvel: %s\n", title.c_str() + 8);
-    SDL_SetWindowTitle(w.window, title.c_str());
-    w.notice_until = SDL_GetTicks64() + kNoticeMs;
+        Notice(w, "no screenshot (" + error + ")");
+}
+
+// Where a recording goes: --record's file the first time, else beside the
+// screenshots, numbered with them.
+std::string NextRecordingPath(Window& w) {
+    if (!w.record_path.empty())
+        return std::exchange(w.record_path, std::string());
+    std::error_code ec;
+    std::filesystem::create_directories(w.shot_folder, ec);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string name = ScreenshotName(NextScreenshotNumber(w.shot_folder), local);
+    return (std::filesystem::path(w.shot_folder) / name.replace(name.size() - 4, 4, ".txt"))
+        .string();
+}
+
+bool StartRecording(Window& w) {
+    std::string path = NextRecordingPath(w), error;
+    if (!RecordingBegin(w.recording, path, w.start, &error)) {
+        if (w.window)
+            Notice(w, "no recording (" + error + ")");
+        else
+            std::fprintf(stderr, "karvel: %s\n", error.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "karvel: recording the session into %s\n", path.c_str());
+    if (w.window)
+        SetTitle(w);
+    return true;
+}
+
+// The end of a recording: its last screen's shot, and for a closed window the
+// close, so that the replay ends the programs as the window did.
+void StopRecording(Window& w, bool closed) {
+    if (!w.recording.active)
+        return;
+    std::string error;
+    if (RecordingEnd(w.recording, machine::MachineMilliseconds(), closed, &error))
+        Notice(w, "recording saved as " + w.recording.path);
+    else
+        Notice(w, "recording incomplete (" + error + ")");
+}
+
+void RecordNow(Window& w) {
+    if (w.recording.active)
+        RecordInput(w.recording, TakeInputSnapshot());
+}
+
+void PostKey(Window& w, uint16_t word) {
+    if (machine::PostKey(word) && w.recording.active)
+        RecordKey(w.recording, TakeInputSnapshot(), word);
 }
 
 void PostShift() {
@@ -194,45 +283,59 @@ void ToggleFullscreen(Window& w) {
     w.dirty = true;
 }
 
-void OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
+// A key pressed; false when it was the recording key, whose own shift state
+// belongs to no recording.
+bool OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
     PostShift();
     SDL_Keymod mod = SDL_GetModState();
     SDL_Keycode key = e.keysym.sym;
+    // The keys kept here still count as pressed for the machine: Alt+Enter
+    // is a chord, and must not reach the desktop as an Alt tap.
     if ((mod & KMOD_ALT) && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        machine::PostHostKey();
         if (!e.repeat)
             ToggleFullscreen(w);
-        return;
+        return true;
     }
     if ((mod & KMOD_CTRL) && key == SDLK_F5) {
+        machine::PostHostKey();
         if (!e.repeat)
             TakeScreenshot(w);
-        return;
+        return true;
+    }
+    if ((mod & KMOD_CTRL) && key == SDLK_F6) {
+        if (!e.repeat && w.recording.active)
+            StopRecording(w, false);
+        else if (!e.repeat)
+            StartRecording(w);
+        return false;
     }
     // Ctrl+Break (Ctrl+Pause): the program that runs is stopped.
     if ((mod & KMOD_CTRL) && (key == SDLK_PAUSE || key == SDLK_CANCEL)) {
         if (!e.repeat)
             machine::StopRunningProgram();
-        return;
+        return true;
     }
     bool modifier = key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT;
     if (modifier && (mod & KMOD_CTRL) && (mod & KMOD_ALT) && !e.repeat) {
         SetMouseMode(w, w.mode == MouseMode::Captured ? MouseMode::Seamless : MouseMode::Captured,
                      true);
-        return;
+        return true;
     }
     if (key == SDLK_INSERT || key == SDLK_KP_0) // the insert state is the machine's
         machine::PostShiftFlags(ShiftFlagsOf(static_cast<uint16_t>(mod)));
     if (uint16_t word = KeyWordOf(e.keysym))
-        machine::PostKey(word);
+        PostKey(w, word);
+    return true;
 }
 
-void OnText(const SDL_TextInputEvent& e) {
+void OnText(Window& w, const SDL_TextInputEvent& e) {
     SDL_Keymod mod = SDL_GetModState();
     // Ctrl and Alt with a letter went as a key already; AltGr types.
     if ((mod & KMOD_LALT) || ((mod & KMOD_CTRL) && !(mod & (KMOD_RALT | KMOD_MODE))))
         return;
     for (char c : TextToCp437(e.text))
-        machine::PostKey(machine::CharacterKeyWord(static_cast<uint8_t>(c)));
+        PostKey(w, machine::CharacterKeyWord(static_cast<uint8_t>(c)));
 }
 
 void OnMotion(Window& w, const SDL_MouseMotionEvent& e) {
@@ -241,6 +344,7 @@ void OnMotion(Window& w, const SDL_MouseMotionEvent& e) {
     if (dest.w <= 0 || dest.h <= 0)
         return;
     if (w.mode == MouseMode::Seamless) {
+        ShareHostPointer(w, e.x, e.y);
         machine::PostMousePosition((e.x - dest.x) * extent.x / dest.w,
                                    (e.y - dest.y) * extent.y / dest.h);
         return;
@@ -280,12 +384,12 @@ void OnButton(Window& w, const SDL_MouseButtonEvent& e) {
 int LetGoOfDueReleases(Window& w) {
     int before = w.buttons.down;
     int wait = ReleaseDue(w.buttons, SDL_GetTicks());
-    if (w.buttons.down != before)
+    if (w.buttons.down != before) {
         machine::PostMouseButtons(w.buttons.down);
+        RecordNow(w);
+    }
     return wait;
 }
-
-void PublishPlace(Window& w);
 
 void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
     switch (e.event) {
@@ -299,17 +403,12 @@ void OnWindowEvent(Window& w, const SDL_WindowEvent& e) {
         machine::PostShiftFlags(ShiftFlagsOf(static_cast<uint16_t>(SDL_GetModState())) &
                                 (machine::kNumLock | machine::kCapsLock | machine::kScrollLock));
         break;
-    case SDL_WINDOWEVENT_MOVED:
-        // DOSBox opens where the window is now, not where it first was.
-        PublishPlace(w);
-        PresenterInvalidate(w.presenter);
-        w.dirty = true;
-        break;
     default:
         // Exposed, resized, moved between screens: everything again.
         PresenterInvalidate(w.presenter);
         w.dirty = true;
     }
+    ShareHostPointer(w); // entered, left, moved or shown again
 }
 
 void Handle(Window& w, const SDL_Event& e) {
@@ -320,28 +419,34 @@ void Handle(Window& w, const SDL_Event& e) {
         if (w.close.asked) {
             w.running = false;
         } else {
+            StopRecording(w, true);
             BeginClose(w.close, SDL_GetTicks64());
             SDL_SetWindowTitle(w.window, "Karvel (closing: waiting for the program to end)");
         }
         break;
     case SDL_KEYDOWN:
-        OnKeyDown(w, e.key);
+        if (OnKeyDown(w, e.key))
+            RecordNow(w);
         break;
     case SDL_KEYUP:
         PostShift();
+        RecordNow(w);
         break;
     case SDL_TEXTINPUT:
-        OnText(e.text);
+        OnText(w, e.text);
         break;
     case SDL_MOUSEMOTION:
         OnMotion(w, e.motion);
+        RecordNow(w);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         OnButton(w, e.button);
+        RecordNow(w);
         break;
     case SDL_WINDOWEVENT:
         OnWindowEvent(w, e.window);
+        RecordNow(w);
         break;
     default:
         if (e.type == user_event && e.user.code == kDisplayChanged) {
@@ -499,6 +604,14 @@ int RefreshHz(SDL_Window* window) {
 
 int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>* script,
               const std::function<void()>& ready) {
+    Window w;
+    w.start = {options.adapter, options.command, options.drives};
+    for (DriveMapping& d : w.start.drives)
+        d.directory = std::filesystem::absolute(d.directory).lexically_normal().string();
+    w.record_path = options.record;
+    // From the machine's start, before the window's libraries take their time.
+    if (!options.record.empty() && !StartRecording(w))
+        return kScriptError;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window's own surface needs no rendering back-end, and none is
@@ -517,7 +630,6 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     // SDL turns SIGTERM into a close of the window; a hang-up (the terminal
     // or the login session went away) gets the same orderly close.
     std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
-    Window w;
     FrameStatsOpen(w.stats, std::getenv("KARVEL_FRAME_STATS"));
     // KARVEL_RENDERER, set for one run, wins over the configuration's renderer.
     const char* renderer = std::getenv("KARVEL_RENDERER");
@@ -544,6 +656,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
     SetMouseMode(w, options.seamless_mouse ? MouseMode::Seamless : MouseMode::Captured, false);
     PublishPlace(w);
     SDL_StartTextInput();
+    RecordStartCommand(w.recording, machine::MachineMilliseconds());
     ready();
     std::thread watcher(WatchDisplay);
     // The script's status; -1 while it runs.
@@ -555,6 +668,7 @@ int RunWindow(const HostOptions& options, const std::vector<machine::ScriptLine>
             PushUserEvent(kSessionEnded);
         });
     Loop(w);
+    StopRecording(w, false);
     quitting = true;
     machine::VideoChanged(); // wakes the watcher
     machine::KillPrograms();

@@ -142,11 +142,13 @@ struct WindowStarts : testing::Test {
                 std::strncmp(*v, "DBUS_SESSION_BUS_ADDRESS=", 25) != 0 &&
                 std::strncmp(*v, "WAYLAND_DISPLAY=", 16) != 0 &&
                 std::strncmp(*v, "XDG_RUNTIME_DIR=", 16) != 0 &&
+                std::strncmp(*v, "XDG_CONFIG_HOME=", 16) != 0 &&
                 std::strncmp(*v, "ASAN_OPTIONS=", 13) != 0)
                 variables.push_back(*v);
         variables.push_back("DISPLAY=" + display);
         variables.push_back("SDL_VIDEODRIVER=x11");
         variables.push_back("XDG_DATA_HOME=" + (dir / "data").string());
+        variables.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
         // The window system's libraries (the bus library, X modules loaded and
         // unloaded) leave allocations that are not ours; the headless tests
         // check the host's own code for leaks.
@@ -211,6 +213,75 @@ TEST_F(WindowStarts, TheFirstWindowIsTheLargestWholeScaleThatFits) {
     StopServer();
     EXPECT_EQ(status, 0);
     EXPECT_NE(geometry.find("Geometry: 1280x960"), std::string::npos) << geometry;
+}
+
+// Ctrl+Break in the window stops a program that hangs, and the batch file
+// that ran it goes on.
+TEST_F(WindowStarts, CtrlBreakInTheWindowStopsAHungProgram) {
+    if (std::system("command -v xdotool > /dev/null") != 0)
+        GTEST_SKIP() << "no xdotool";
+    ASSERT_TRUE(StartServer()) << "Xvfb did not start";
+    fs::copy_file(KARVEL_TEST_CHILD, dir / "c" / "CHILD.EXE");
+    std::ofstream(dir / "c" / "RUN.BAT", std::ios::binary)
+        << "@echo off\r\nCHILD.EXE print:hangs delay:100000000\r\necho after> AFTER.TXT\r\n";
+    std::string errors = (dir / "errors.txt").string();
+    pid_t session = Launch(
+        {"--trust", KARVEL_TEST_CHILD, "--drive", "C=" + (dir / "c").string(), "C:\\RUN.BAT"},
+        errors);
+    ASSERT_GT(session, 0);
+    std::string press = "DISPLAY=" + display +
+                        " timeout 20 xdotool search --sync --name '^Karvel' windowfocus "
+                        "key ctrl+Pause > /dev/null 2>&1";
+    usleep(1'000'000); // the program runs by then
+    for (int tries = 0; tries < 100 && !fs::exists(dir / "c" / "AFTER.TXT"); ++tries) {
+        if (tries % 20 == 0) {
+            EXPECT_EQ(std::system(press.c_str()), 0);
+        }
+        usleep(100'000);
+    }
+    EXPECT_TRUE(fs::exists(dir / "c" / "AFTER.TXT")) << Errors(errors);
+    kill(session, SIGTERM);
+    EXPECT_EQ(WaitWithin(session, kGuardMs), 0) << Errors(errors);
+}
+
+// DOSBox opens where the Karvel window is when the MS-DOS program starts,
+// not where the window first was.
+TEST_F(WindowStarts, DosBoxOpensWhereTheWindowWasMovedTo) {
+    if (std::system("command -v xdotool > /dev/null && command -v dosbox > /dev/null") != 0)
+        GTEST_SKIP() << "no xdotool or no DOSBox";
+    ASSERT_TRUE(StartServer("1600x1200x24")) << "Xvfb did not start";
+    std::ofstream(dir / "c" / "KEY.COM", std::ios::binary)
+        << std::string("\xB4\x00\xCD\x16\xC3", 5); // waits for a key
+    std::ofstream(dir / "c" / "RUN.BAT", std::ios::binary) << "@echo off\r\npause\r\nKEY\r\n";
+    std::string errors = (dir / "errors.txt").string();
+    pid_t session =
+        Launch({"--scale", "1", "--drive", "C=" + (dir / "c").string(), "C:\\RUN.BAT"}, errors);
+    ASSERT_GT(session, 0);
+    std::string x = "DISPLAY=" + display + " timeout 20 xdotool ";
+    EXPECT_EQ(
+        std::system(
+            (x + "search --sync --name '^Karvel' windowmove 700 500 > /dev/null 2>&1").c_str()),
+        0);
+    usleep(500'000);
+    EXPECT_EQ(std::system((x + "search --sync --name '^Karvel' windowfocus key space > /dev/null "
+                               "2>&1")
+                              .c_str()),
+              0);
+    std::string geometry;
+    if (FILE* out =
+            popen((x + "search --sync --name DOSBox getwindowgeometry 2>/dev/null").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, out))
+            if (std::strstr(line, "Position:"))
+                geometry = line;
+        pclose(out);
+    }
+    kill(session, SIGTERM);
+    WaitWithin(session, kGuardMs);
+    int left = -1, top = -1;
+    std::sscanf(geometry.c_str(), " Position: %d,%d", &left, &top);
+    EXPECT_NEAR(left, 700, 40) << geometry << Errors(errors);
+    EXPECT_NEAR(top, 500, 40) << geometry << Errors(errors);
 }
 
 // A drive folder belongs to one session at a time: while a windowed session
@@ -330,6 +401,40 @@ TEST_F(WindowStarts, ASigtermedSessionLeavesNoProcessNotEvenAZombie) {
     }
     EXPECT_TRUE(left.empty()) << "left behind: " << described;
     EXPECT_EQ(Errors(errors_file).find("was stopped"), std::string::npos) << Errors(errors_file);
+}
+
+// Seamless mode: the host pointer rests over the window, and a program
+// resets the mouse (after a key) and places it at the centre, as every
+// graphics start does; the machine's pointer starts where the host pointer is (a quarter
+// across and down the 640 x 480 window: 160, 50 of the text screen's 640 x
+// 200), so that a click without a move lands where the user sees it.
+TEST_F(WindowStarts, InSeamlessModeAMouseResetStartsWhereTheHostPointerIs) {
+    if (std::system("command -v xdotool > /dev/null") != 0)
+        GTEST_SKIP() << "no xdotool";
+    fs::create_directories(dir / "config" / "karvel");
+    std::ofstream(dir / "config" / "karvel" / "karvel.conf") << "mouse = seamless\n";
+    fs::copy_file(KARVEL_STAND_IN, dir / "c" / "MOUSE.EXE");
+    ASSERT_TRUE(StartServer()) << "Xvfb did not start";
+    std::thread point([&] {
+        std::string command = "DISPLAY=" + display +
+                              " timeout 20 xdotool search --sync --name '^Karvel' "
+                              "windowfocus --sync %1 mousemove --window %1 160 120 "
+                              "sleep 0.5 key x > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    });
+    // The key comes from the X server after the move, however slowly the
+    // window opens.
+    std::ofstream(dir / "script.txt") << "wait-exit 30000\nexpect-text \"mouse 160 50\"\n";
+    std::string errors = (dir / "errors.txt").string();
+    pid_t pid = Launch({"--drive", "C=" + (dir / "c").string(), "--drive",
+                        "A=" + (dir / "c").string(), "--scale", "1", "--trust", KARVEL_STAND_IN,
+                        "--script", (dir / "script.txt").string(), "C:\\MOUSE.EXE"},
+                       errors);
+    ASSERT_GT(pid, 0);
+    int status = WaitWithin(pid, kGuardMs);
+    point.join();
+    StopServer();
+    EXPECT_EQ(status, 0) << Errors(errors);
 }
 
 } // namespace

@@ -110,6 +110,10 @@ int RunInstallDialog(toolkit::Window* window, Run& run) {
         toolkit::ListStep(list, nullptr, run.first, count, run.selected, run.drives, step);
         show_selected();
     };
+    list.on_letter = [&](char letter) {
+        if (int row = toolkit::ListRowWithLetter(run.drives, count, run.selected, letter); row >= 0)
+            list.on_step(row - run.selected);
+    };
     for (;;) {
         int result = toolkit::DialogRun(window);
         if (result == 1 || (result == 0 && DirectoryFits(window)))

@@ -195,13 +195,13 @@ TEST_P(InstallDialogTest, Installs) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstallDialogTest, ::testing::ValuesIn(kDialogCases));
 
-// From the keyboard: Tab reaches the drive list (after Install, Cancel and
-// the drive field), Down chooses the next drive into the field as a click on
-// it would, and Enter installs there.
+// From the keyboard: the dialog opens on the drive field, Tab reaches the
+// drive list after the directory field, Down chooses the next drive into the
+// field as a click on it would, and Enter installs there.
 TEST_F(InstallerTest, DownOnTheDriveListChoosesTheNextDrive) {
     fs::create_directories(fs::path(machine_under_test->c_root) / "d");
     ASSERT_TRUE(machine::MapDrive(3, machine_under_test->HostPath("d")));
-    answers["Install"] = {"key TAB\nkey TAB\nkey TAB\nkey TAB\nkey DOWN\nkey ENTER\n"};
+    answers["Install"] = {"key TAB\nkey TAB\nkey DOWN\nkey ENTER\n"};
     EXPECT_EQ(Install(), 0);
     EXPECT_EQ(Installed("d/KARVEL/KARVEL.BAT"),
               "@ECHO OFF \r\nD: \r\nCD \\karvel \r\nEXIT \r\nKARVEL2 \r\nPROGRAM \r\n");

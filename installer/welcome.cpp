@@ -4,11 +4,15 @@
 // picture in its single-image and quadrant layouts.
 
 #include "installer/installer.h"
+#include "platform/base/little_endian.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/image_files.h"
+#include "platform/formats/palette_file.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace installer {
@@ -46,18 +50,10 @@ std::vector<uint8_t> ReadBlock(dos::File* file, size_t size) {
     return block;
 }
 
-// Whether a block holds the pixels its own header promises; a malformed file
-// draws nothing rather than letting the library read past the block.
-bool BlockFits(const std::vector<uint8_t>& block) {
-    if (block.size() < 6)
-        return false;
-    unsigned long width = (block[0] | block[1] << 8) + 1ul;
-    unsigned long height = (block[2] | block[3] << 8) + 1ul;
-    return 6 + 4 * ((width + 7) / 8) * height <= block.size();
-}
-
+// A malformed file draws nothing rather than letting the library read past
+// the block.
 void Put(int x, int y, const std::vector<uint8_t>& block) {
-    if (BlockFits(block))
+    if (formats::BlockHoldsItsPixels(block))
         gfx::putimage(x, y, block.data(), gfx::COPY_PUT);
 }
 
@@ -103,14 +99,16 @@ void PaletteLoad(std::string_view file_name) {
     dos::File* file = dos::fopen(file_name, "rb");
     if (!file)
         return;
-    for (int i = 0; i < 16; ++i) {
-        int red = ReadField(file, 2);
-        int green = ReadField(file, 2);
-        int blue = ReadField(file, 2);
-        gfx::setpalette(i, i);
-        gfx::setrgbpalette(i, red, green, blue);
-    }
+    // 48 fields of at most two characters: nothing further is read.
+    std::vector<uint8_t> bytes(96);
+    bytes.resize(dos::fread(bytes.data(), 1, bytes.size(), file));
     dos::fclose(file);
+    formats::Palette palette = formats::PaletteFromBytes(bytes);
+    for (int i = 0; i < 16; ++i) {
+        const std::array<int, 3>& rgb = palette.levels[static_cast<size_t>(i)];
+        gfx::setpalette(i, i);
+        gfx::setrgbpalette(i, rgb[0], rgb[1], rgb[2]);
+    }
 }
 
 int PictureLoad(std::string_view file_name, int layout, int x, int y) {
@@ -120,7 +118,7 @@ int PictureLoad(std::string_view file_name, int layout, int x, int y) {
     if (layout == 1) {
         uint8_t size_bytes[2] = {0, 0};
         dos::fread(size_bytes, 1, 2, file);
-        Put(x, y, ReadBlock(file, static_cast<size_t>(size_bytes[0] | size_bytes[1] << 8)));
+        Put(x, y, ReadBlock(file, static_cast<size_t>(base::Get16(size_bytes))));
     } else {
         int width = ReadField(file, 3);
         int height = ReadField(file, 3);

@@ -7,6 +7,7 @@
 //   scripts/fuzz --only installer_welcome_fuzz
 
 #include "installer/installer.h"
+#include "platform/base/little_endian.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/testing.h"
 #include "platform/machine/video.h"
@@ -79,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Clear();
         Check(installer::PictureLoad("F.TCI", 1, x, y) == 1);
         if (size >= 6) {
-            int width = (data[2] | data[3] << 8) + 1;
-            int height = (data[4] | data[5] << 8) + 1;
+            int width = base::Get16(data + 2) + 1;
+            int height = base::Get16(data + 4) + 1;
             CheckOutside(x, y, x + width - 1, y + height - 1);
         }
     }

@@ -1,6 +1,7 @@
 // KALEIDO.EXE: a kaleidoscope of mirrored coloured lines, or with the word
 // STARS a flight through a field of stars. Any key or mouse click returns.
 
+#include "platform/base/text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/screen.h"
@@ -131,8 +132,7 @@ void Stars(const Screen& s, Random& random) {
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    for (char& c : mode)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    mode = base::UpperCase(mode);
     toolkit::GraphicsOpen(0, 0, 1);
     toolkit::MouseHide();
     Screen screen{320, (toolkit::ScreenMaxY - 14) / 2, toolkit::ScreenMaxY};

@@ -116,13 +116,9 @@ void CheckBoxToggle(Control& box) {
         ClearGroup(box, [](Control& other) { CheckBoxDraw(other, 0); });
 }
 
-ClickOutcome TextFieldClick(int index, DialogLoopState& loop) {
+// The press gave the field the focus (and with it the typing) already.
+ClickOutcome TextFieldClick(int, DialogLoopState&) {
     WaitForRelease();
-    if (ControlHit(At(index)) && loop.typing) {
-        if (loop.active_field >= 0)
-            CursorHide(At(loop.active_field));
-        loop.active_field = index;
-    }
     return ClickOutcome::Continue;
 }
 

@@ -77,6 +77,10 @@ void ListScroll(const Control& arrow, const Control& list, Control* scroll_bar, 
 // scroll bar's thumb follows).
 void ListStep(const Control& list, Control* scroll_bar, int& first, int count, int& selected,
               std::span<const std::string> rows, int step);
+// The row after `selected` (wrapping round) whose text starts with the
+// letter, case ignored and leading marks (".", "[") passed over; `selected`
+// itself when no other does, -1 when none.
+int ListRowWithLetter(std::span<const std::string> rows, int count, int selected, char letter);
 // The first visible row for the thumb's position after the loop returned a
 // list's scroll bar; puts the thumb back to the top when everything fits.
 int ScrollToFirst(Control& scroll_bar, const Control& list, int count);

@@ -26,13 +26,14 @@ extern long CursorNextBlink;
 
 // Runs until a control ends the loop and returns its index: a control with
 // the exit flag, a push button released inside, a scroll bar after it moved,
-// or the first control whose keys hold Enter or Esc when that is typed.
-// Typing goes to the active text field (the first one at the start of every
-// run, later the one last clicked or reached by Tab). Only that field shows
-// the text cursor: one that the window's last run left standing in another
-// field is taken off as the next run starts. Dragging the title bar moves
-// the window. -1 only after a double click on a list box without the exit
-// flag.
+// or the first control whose keys hold Enter or Esc (Alt+F4 being Esc) when
+// that is typed. The keyboard focus starts where the window's last run left
+// it, else on its first field, list or default button (dialog_focus.cpp),
+// and moves with Tab, Shift+Tab and clicks. Typing goes to the focused text
+// field, the only one that shows the text cursor: one that the window's last
+// run left standing in another field is taken off as the next run starts.
+// Dragging the title bar moves the window. -1 only after a double click on
+// a list box without the exit flag.
 int DialogRun(Window* window);
 // For a window shown while work goes on (printing, copying): a waiting key
 // is read, Esc giving the control that carries it and any other key

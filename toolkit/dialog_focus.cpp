@@ -1,17 +1,30 @@
-// The keyboard focus of the dialog loop. Tab and Shift+Tab move it in file
-// order over the controls that can act; a dotted frame drawn in XOR just
-// outside the control shows it, so the control's own look never changes and
-// the frame comes off by drawing it again.
+// The keyboard focus of the dialog loop. Tab and Shift+Tab move it in the
+// controls' visual order (below), whatever their place in the window file; a
+// dotted frame drawn in XOR just outside the control shows it, so the
+// control's own look never changes and the frame comes off by drawing it
+// again. A focused text field also shows the text cursor: it is the one
+// field that takes the typing, and with the focus elsewhere none does.
 //
-//   focused control   Space                       Up / Down
-//   push button       pressed: ends the loop      -
-//   check box         toggles                     -
-//   icon              as a click (an exit icon    -
+// Visual order: the fields, lists, boxes, icons and sliders first, then the
+// push buttons, each part in rows from the top (tops within kRowSlack pixels
+// make one row), left to right within a row.
+//
+// Where the focus starts, when the window's last loop left none: the first
+// text field, else the first list, else the default button (the one Enter
+// presses), else the first control that can take it. A press on a control
+// that can take it moves it there: a field, list, check box, slider or push
+// button, except the small arrow buttons and colour swatches (a caption of at
+// most one character), which work on the control beside them and leave the
+// focus with it, and icons, which are chosen as tools or pictures.
+//
+//   focused control   Space                       Up / Down            a letter
+//   push button       pressed: ends the loop      -                    -
+//   check box         toggles                     -                    -
+//   icon              as a click (an exit icon    -                    -
 //                     ends the loop)
-//   text field        types a blank (the caret    -
-//                     follows the focus)
-//   list box          as a double click on its    the owner's on_step(-1 / +1)
-//                     selected line (a file
+//   text field        types a blank               -                    typed
+//   list box          as a double click on its    the owner's          the owner's
+//                     selected line (a file       on_step(-1 / +1)     on_letter
 //                     chooser opens a directory)
 //   slider            -                           -  (Left / Right: its owner's on_key)
 //
@@ -28,15 +41,17 @@
 #include "toolkit/screen.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace toolkit {
 namespace {
 
-constexpr int kTab = 9, kSpace = 32;
+constexpr int kTab = 9, kEnter = 13, kSpace = 32;
 constexpr int kScanShiftTab = 0x0F, kScanUp = 0x48, kScanDown = 0x50;
 constexpr int kFrameGap = 2;
+constexpr int kRowSlack = 8;
 constexpr unsigned kPressedLookMs = 100;
 
 Control& At(int index) {
@@ -45,10 +60,13 @@ Control& At(int index) {
 
 bool Focusable(const Control& c) {
     switch (c.type) {
+    case ControlType::ListBox:
+        // A list that neither ends the loop nor has keys of its own only
+        // shows a picture (the icon editor's icon at its actual size).
+        return c.exit != 0 || c.on_step || c.on_key || c.on_tab || c.on_letter;
     case ControlType::PushButton:
     case ControlType::CheckBox:
     case ControlType::TextField:
-    case ControlType::ListBox:
     case ControlType::HScrollBar:
     case ControlType::Icon:
         return true;
@@ -57,33 +75,65 @@ bool Focusable(const Control& c) {
     }
 }
 
-// The next control that can take the focus; one with stops of its own is
-// asked to start at its first (or last) and passed when it has none.
+// The controls that can take the focus, in visual order.
+std::vector<int> VisualOrder() {
+    std::vector<int> order;
+    for (int i = 0; i < ControlCount; ++i)
+        if (Focusable(At(i)))
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) { return At(a).y1 < At(b).y1; });
+    // Rows: a control whose top lies within the slack of its row's first
+    // control belongs to that row.
+    std::vector<int> row(static_cast<size_t>(kMaxControls), 0);
+    int rows = 0, row_top = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Control& c = At(order[k]);
+        if (k == 0 || c.y1 > row_top + kRowSlack) {
+            ++rows;
+            row_top = c.y1;
+        }
+        row[static_cast<size_t>(order[k])] = rows;
+    }
+    auto key = [&](int i) {
+        bool button = At(i).type == ControlType::PushButton;
+        return std::tuple(button, row[static_cast<size_t>(i)], At(i).x1);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+    return order;
+}
+
+// The next control in visual order that can take the focus; one with stops
+// of its own is asked to start at its first (or last) and passed when it has
+// none.
 int NextFocus(int from, int step) {
-    for (int k = 1; k <= ControlCount; ++k) {
-        int i = from < 0 && step < 0 ? ControlCount - k : from + step * k;
-        i = ((i % ControlCount) + ControlCount) % ControlCount;
-        Control& c = At(i);
-        if (Focusable(c) && (!c.on_tab || c.on_tab(step)))
-            return i;
+    std::vector<int> order = VisualOrder();
+    int n = static_cast<int>(order.size());
+    auto at = std::find(order.begin(), order.end(), from);
+    bool placed = at != order.end();
+    // Without a focus the walk starts just before the first (or after the last).
+    int start = placed ? static_cast<int>(at - order.begin()) : (step > 0 ? -1 : n);
+    for (int k = 1; k <= n; ++k) {
+        int i = start + step * k;
+        if (!placed && (i < 0 || i >= n))
+            break;
+        int index = order[static_cast<size_t>(((i % n) + n) % n)];
+        if (!At(index).on_tab || At(index).on_tab(step))
+            return index;
     }
     return -1;
 }
 
 void MoveFocus(DialogLoopState& loop, int step) {
     int from = loop.focus;
-    FocusFrameToggle(from);
+    bool framed = loop.framed;
+    FrameShow(loop, false);
     bool inside = from >= 0 && At(from).on_tab && At(from).on_tab(step);
-    int to = inside ? from : NextFocus(from, step);
-    loop.focus = to;
-    if (to < 0)
-        return;
-    FocusFrameToggle(to);
-    if (At(to).type == ControlType::TextField && loop.typing && to != loop.active_field) {
-        if (loop.active_field >= 0)
-            CursorHide(At(loop.active_field));
-        loop.active_field = to;
-    }
+    FocusSet(loop, inside ? from : NextFocus(from, step));
+    FrameShow(loop, framed);
+}
+
+bool IsLetter(int ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
 
 // Whether Space means something of the control's own kind.
@@ -126,6 +176,58 @@ std::vector<std::pair<const Window*, FocusMemory>>& Remembered() {
 
 } // namespace
 
+void FrameShow(DialogLoopState& loop, bool on) {
+    if (loop.framed == on)
+        return;
+    FocusFrameToggle(loop.focus);
+    loop.framed = on;
+}
+
+void FocusSet(DialogLoopState& loop, int index) {
+    bool framed = loop.framed;
+    FrameShow(loop, false);
+    loop.focus = index;
+    int field = index >= 0 && loop.typing && At(index).type == ControlType::TextField ? index : -1;
+    if (field != loop.active_field) {
+        if (loop.active_field >= 0)
+            CursorHide(At(loop.active_field));
+        loop.active_field = field;
+        // The cursor shows at once in the field that takes the typing now.
+        CursorOn = 0;
+        CursorNextBlink = 0;
+    }
+    FrameShow(loop, framed);
+}
+
+int FocusStart() {
+    std::vector<int> order = VisualOrder();
+    for (ControlType type : {ControlType::TextField, ControlType::ListBox})
+        for (int i : order)
+            if (At(i).type == type)
+                return i;
+    for (int i : order)
+        if (At(i).type == ControlType::PushButton &&
+            (At(i).key1 == kEnter || At(i).key2 == kEnter || At(i).key3 == kEnter))
+            return i;
+    return order.empty() ? -1 : order.front();
+}
+
+bool TakesClickFocus(const Control& c) {
+    if (!Focusable(c))
+        return false;
+    switch (c.type) {
+    case ControlType::TextField:
+    case ControlType::ListBox:
+    case ControlType::CheckBox:
+    case ControlType::HScrollBar:
+        return true;
+    case ControlType::PushButton:
+        return c.text.size() > 1;
+    default:
+        return false;
+    }
+}
+
 void FocusFrameToggle(int index) {
     if (index < 0 || index >= ControlCount)
         return;
@@ -166,6 +268,11 @@ std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handl
             return k;
         return std::nullopt;
     }
+    if (IsLetter(ch) && on_control && At(loop.focus).type == ControlType::ListBox &&
+        At(loop.focus).on_letter) {
+        At(loop.focus).on_letter(static_cast<char>(ch));
+        return std::nullopt;
+    }
     if (ch == 0 && (scan == kScanUp || scan == kScanDown) && on_control &&
         At(loop.focus).type == ControlType::ListBox && At(loop.focus).on_step) {
         At(loop.focus).on_step(scan == kScanUp ? -1 : 1);
@@ -189,6 +296,7 @@ FocusMemory FocusRecall(const Window* window) {
     for (const auto& [w, memory] : Remembered())
         if (w == window) {
             FocusMemory kept = memory;
+            kept.remembered = true;
             if (kept.focus >= ControlCount)
                 kept.focus = -1;
             if (kept.caret >= ControlCount)
@@ -200,8 +308,7 @@ FocusMemory FocusRecall(const Window* window) {
 
 void FocusRemember(const Window* window, FocusMemory memory) {
     FocusForget(window);
-    if (memory.focus >= 0 || memory.caret >= 0)
-        Remembered().emplace_back(window, std::move(memory));
+    Remembered().emplace_back(window, std::move(memory));
 }
 
 void DialogFocus(const Window* window, int index) {

@@ -1,5 +1,7 @@
-// The dialog loop from the keyboard: Tab order over every kind of control,
-// Space on each, the arrows on a list, and the keys that kept their meaning.
+// The dialog loop from the keyboard: Tab in visual order over every kind of
+// control, where the focus starts, a click moving it, the typing following
+// it, Space on each kind, the arrows and letters on a list, Alt+F4, and the
+// keys that kept their meaning.
 
 #include "platform/graphics/png.h"
 #include "platform/machine/machine.h"
@@ -22,7 +24,9 @@ using testing::kEnterKey;
 using testing::kEscKey;
 using T = ControlType;
 
-// Every kind, with a label and a group box that Tab passes over.
+// Every kind, with a label and a group box that Tab passes over. The file
+// order is not the visual one: field 3, box 4, list 6, then the buttons
+// Browse 7, OK 0 and Cancel 1.
 const std::vector<ControlSpec> kEveryKind = {
     {T::PushButton, 120, 350, 200, 374, "OK", kEnterKey},   // 0
     {T::PushButton, 220, 350, 300, 374, "Cancel", kEscKey}, // 1
@@ -41,6 +45,9 @@ struct FocusTest : testing::ToolkitTest {
         WriteWindow("d.win", 100, 100, 500, 400, kEveryKind);
         window = WindowOpen("d.win", "DIALOG");
         ASSERT_NE(window, nullptr);
+        // A list takes the focus when the keyboard can work it, as every
+        // dialog's lists can.
+        At(6).on_step = [](int) {};
     }
     void TearDown() override {
         WindowClose(window);
@@ -63,38 +70,105 @@ struct FocusTest : testing::ToolkitTest {
     }
 };
 
-TEST_F(FocusTest, TabWalksTheControlsThatActInFileOrderAndShiftTabBack) {
-    // Tab, Tab: OK then Cancel; Space presses Cancel.
+TEST_F(FocusTest, TabWalksTheControlsInVisualOrderButtonsLastAndShiftTabBack) {
+    // The dialog opens on the field; Tab: the box, the list, Browse.
+    EXPECT_EQ(Run("key TAB\nkey TAB\nkey TAB\nkey SPACE"), 7);
+    EXPECT_FALSE(FrameShown(7)) << "a frame stayed on the screen after the loop";
+    // The focus is kept between runs of the same window: on to OK and
+    // Cancel, then round to the field and back again.
     EXPECT_EQ(Run("key TAB\nkey TAB\nkey SPACE"), 1);
-    EXPECT_FALSE(FrameShown(0) || FrameShown(1)) << "a frame stayed on the screen after the loop";
-    // The focus is kept between runs of the same window: on to the field,
-    // the box, the list and Browse, then round to OK.
-    EXPECT_EQ(Run("key TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE"), 7);
-    EXPECT_EQ(Run("key TAB\nkey SPACE"), 0);
-    EXPECT_EQ(Run("shift SHIFT down\nkey TAB\nshift SHIFT up\nkey SPACE"), 7);
+    EXPECT_EQ(Run("key TAB\nshift SHIFT down\nkey TAB\nshift SHIFT up\nkey SPACE"), 1);
+    EXPECT_EQ(Run("shift SHIFT down\nkey TAB\nkey TAB\nshift SHIFT up\nkey SPACE"), 7);
 }
 
-TEST_F(FocusTest, SpaceTogglesTheBoxTheFieldTakesTypingAndEnterEscKeepTheirMeaning) {
-    // Typing without any focus goes to the first field, Space included.
+// Where the focus starts without a remembered one, shown at once: a field
+// with its cursor, else a list, else the default button, with the frame.
+TEST_F(FocusTest, TheDialogOpensWithTheFocusShownOnItsFirstFieldListOrDefaultButton) {
+    struct Case {
+        const char* what;
+        std::vector<ControlSpec> controls;
+        int focus;
+    };
+    const std::vector<Case> cases = {
+        {"two fields, the lower one first in the file",
+         {{T::PushButton, 120, 350, 200, 374, "OK", kEnterKey},
+          {T::TextField, 120, 200, 320, 220},
+          {T::ListBox, 120, 230, 320, 300},
+          {T::TextField, 120, 130, 320, 150}},
+         3},
+        {"a list and buttons",
+         {{T::PushButton, 120, 350, 200, 374, "OK", kEnterKey}, {T::ListBox, 120, 230, 320, 300}},
+         1},
+        {"buttons only",
+         {{T::PushButton, 120, 350, 200, 374, "Yes"},
+          {T::PushButton, 220, 350, 300, 374, "No", kEnterKey}},
+         1},
+    };
+    for (const Case& c : cases) {
+        WindowClose(window);
+        WriteWindow("s.win", 100, 100, 500, 400, c.controls);
+        window = WindowOpen("s.win", "START");
+        ASSERT_NE(window, nullptr);
+        for (int i = 0; i < ControlCount; ++i)
+            if (At(i).type == T::ListBox)
+                At(i).on_step = [](int) {};
+        // F1 reaches the window's owner: the screen is looked at while the
+        // loop runs, after the first blink.
+        bool framed = false, cursor = false;
+        window->on_key = [&](int, int) {
+            const Control& f = At(c.focus);
+            framed = FrameShown(c.focus);
+            cursor = Pixel(f.x1 + 6, (f.y1 + f.y2) / 2) == ColourScheme.FieldText;
+            return 0;
+        };
+        EXPECT_EQ(Run("wait 100\nkey F1"), 0);
+        EXPECT_TRUE(framed) << c.what;
+        EXPECT_EQ(cursor, At(c.focus).type == T::TextField) << c.what;
+    }
+}
+
+TEST_F(FocusTest, TheTypingGoesToTheFocusedFieldOnlyAndAClickMovesTheFocus) {
+    // Typing on the field the dialog opened with, Space included.
     EXPECT_EQ(Run("type \"a b\"\nkey ENTER"), 0);
     EXPECT_EQ(At(3).text, "a b");
-    // Focus on the check box: Space toggles it and the loop goes on; Esc
-    // still cancels.
-    EXPECT_EQ(Run("key TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\nkey ESC"), 1);
+    // Focus on the check box: Space toggles it and the loop goes on; typed
+    // letters go nowhere; Esc still cancels.
+    EXPECT_EQ(Run("key TAB\nkey SPACE\ntype \"c\"\nkey ESC"), 1);
     EXPECT_EQ(At(4).value, 1);
-    // Typing still reaches the field while the box has the focus.
-    EXPECT_EQ(Run("type \"c\"\nkey SPACE\nkey ENTER"), 0);
-    EXPECT_EQ(At(3).text, "a bc");
-    EXPECT_EQ(At(4).value, 0);
-}
-
-TEST_F(FocusTest, TheFrameIsDrawnOutsideTheControlAndTheArrowsStepAFocusedList) {
+    EXPECT_EQ(At(3).text, "a b") << "typing reached a field that has no focus";
+    // Back on the field by Shift+Tab, the typing goes on at its end.
+    EXPECT_EQ(Run("shift SHIFT down\nkey TAB\nshift SHIFT up\ntype \"d\"\nkey ENTER"), 0);
+    EXPECT_EQ(At(3).text, "a bd");
+    // A click on the list gives it the keyboard: Down steps it at once.
     std::vector<int> steps;
     At(6).on_step = [&](int step) { steps.push_back(step); };
-    EXPECT_EQ(Run("key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey DOWN\nkey DOWN\nkey UP\n"
-                  "key ESC"),
-              1);
+    EXPECT_EQ(Run("click 200 220\nwait 400\nkey DOWN\ntype \"e\"\nkey ESC"), 1);
+    EXPECT_EQ(steps, (std::vector<int>{1}));
+    EXPECT_EQ(At(3).text, "a bd");
+    // A click on the field takes the typing back there.
+    EXPECT_EQ(Run("click 200 140\ntype \"f\"\nkey ENTER"), 0);
+    EXPECT_EQ(At(3).text, "a bdf");
+    // A click on a button leaves the focus on it: Tab goes on to OK.
+    EXPECT_EQ(Run("click 380 312"), 7);
+    EXPECT_EQ(Run("type \"g\"\nkey TAB\nkey SPACE"), 0);
+    EXPECT_EQ(At(3).text, "a bdf");
+}
+
+// Alt+F4 in a dialog is its cancelling button, wherever the focus is.
+TEST_F(FocusTest, AltF4IsTheCancellingButton) {
+    EXPECT_EQ(Run("type \"x\"\nshift ALT down\nkey F4\nshift ALT up"), 1);
+    EXPECT_EQ(Run("key TAB\nkey TAB\nshift ALT down\nkey F4\nshift ALT up"), 1);
+}
+
+TEST_F(FocusTest, TheFrameIsDrawnOutsideTheControlAndTheArrowsAndLettersStepAFocusedList) {
+    std::vector<int> steps;
+    std::string letters;
+    At(6).on_step = [&](int step) { steps.push_back(step); };
+    At(6).on_letter = [&](char letter) { letters.push_back(letter); };
+    EXPECT_EQ(Run("key TAB\nkey TAB\nkey DOWN\nkey DOWN\nkey UP\ntype \"b2.\"\nkey ESC"), 1);
     EXPECT_EQ(steps, (std::vector<int>{1, 1, -1}));
+    EXPECT_EQ(letters, "b2") << "letters and digits go to the list, nothing else";
+    EXPECT_EQ(At(3).text, "");
     EXPECT_FALSE(FrameShown(6)) << "the frame comes off when the loop ends";
 
     const Control& list = At(6);
@@ -133,8 +207,8 @@ TEST_F(FocusTest, APressBesideTheFocusedControlLeavesNoDotsBehind) {
         WriteWindow("l.win", 100, 100, 500, 400, list_and_bar);
         window = WindowOpen("l.win", "LIST");
         ASSERT_NE(window, nullptr);
-        if (focused == 1)
-            DialogFocus(window, 1);
+        At(1).on_step = [](int) {};
+        DialogFocus(window, focused == 1 ? 1 : -1);
         EXPECT_EQ(Run("click 329 250"), 2);
         screens[focused] = Screen();
     }
@@ -155,7 +229,7 @@ TEST_F(FocusTest, AFocusedControlsOwnKeysComeFirstAndDialogFocusPlacesTheFocus) 
     // Down was not used by on_key, so the list stepped; "x" went on to the
     // field; Enter never reached the list.
     EXPECT_EQ(seen, (std::vector<int>{' ', -0x4B, -0x50, 1000, 'x'}));
-    EXPECT_EQ(At(3).text, "x") << "Space went to the field after the list used it";
+    EXPECT_EQ(At(3).text, "") << "typing reached a field without the focus";
     // Tab leaves the list without asking it.
     seen.clear();
     EXPECT_EQ(Run("key TAB\nkey SPACE"), 7);

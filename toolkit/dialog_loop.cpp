@@ -23,6 +23,7 @@ namespace {
 
 constexpr long kBlinkTicks = 5;
 constexpr int kEnter = 13, kEsc = 27, kBackspace = 8;
+constexpr int kScanAltF4 = 0x6B;
 
 enum class ClickState { Idle, Pressed, Released };
 
@@ -36,13 +37,6 @@ ClickMemory click_memory;
 
 Control& At(int index) {
     return *ControlList[static_cast<size_t>(index)];
-}
-
-int FirstTextField() {
-    for (int i = 0; i < ControlCount; ++i)
-        if (At(i).type == ControlType::TextField)
-            return i;
-    return -1;
 }
 
 // The last control in file order that is under the pointer wins, so a later
@@ -80,14 +74,19 @@ void CursorBlink(const Control& field) {
 }
 
 // Reads one character. Enter and Esc give the index of the first control that
-// carries them (else the window's owner may use them); Tab, Shift+Tab, Space
-// on a focused control and the arrows on a focused list work the keyboard
-// focus; printable characters and Backspace edit the end of the active
-// field. Other extended keys (0, then a scan code) go to the window's owner
-// or are read whole and ignored: their scan codes are no characters.
+// carries them (else the window's owner may use them), and Alt+F4 is Esc, the
+// cancelling button; Tab, Shift+Tab, Space on a focused control, the arrows
+// and letters on a focused list work the keyboard focus; printable
+// characters and Backspace edit the end of the focused field. Other extended
+// keys (0, then a scan code) go to the window's owner or are read whole and
+// ignored: their scan codes are no characters.
 std::optional<int> HandleKey(DialogLoopState& loop) {
     int ch = machine::getch();
     int scan = ch == 0 ? machine::getch() : 0;
+    if (ch == 0 && scan == kScanAltF4) {
+        ch = kEsc;
+        scan = 0;
+    }
     if (ch != kEnter && ch != kEsc) {
         bool handled = false;
         std::optional<int> k = FocusKey(ch, scan, loop, &handled);
@@ -184,6 +183,8 @@ std::optional<int> MousePass(Window* window, int buttons, DialogLoopState& loop,
     if (buttons != 0) {
         if (int k = ControlUnderPointer(); k >= 0) {
             Control& c = At(k);
+            if (loop.typing && TakesClickFocus(c))
+                FocusSet(loop, k);
             if (c.exit != 0) {
                 if (c.type == ControlType::Icon)
                     IconTrack(c);
@@ -241,10 +242,10 @@ void CursorCarryOver(const FocusMemory& memory, int active_field) {
     }
     if (standing)
         CursorDraw(At(memory.caret), false);
-    if (memory.caret >= 0) {
-        CursorOn = 0;
-        CursorNextBlink = 0;
-    }
+    // Whatever another window left in these, the field that takes the
+    // typing shows its cursor at once.
+    CursorOn = 0;
+    CursorNextBlink = 0;
 }
 
 } // namespace
@@ -271,21 +272,19 @@ int DialogRun(Window* window) {
     DoubleClicked = 0;
     DialogLoopState loop;
     loop.window = window;
-    loop.active_field = FirstTextField();
     FocusMemory memory = FocusRecall(window);
-    loop.focus = memory.focus;
-    if (loop.focus >= 0) {
-        FocusFrameToggle(loop.focus);
-        if (At(loop.focus).type == ControlType::TextField)
-            loop.active_field = loop.focus;
-    }
+    int focus = memory.remembered ? memory.focus : FocusStart();
+    if (focus >= 0 && At(focus).type == ControlType::TextField)
+        loop.active_field = focus;
+    loop.focus = focus;
     CursorCarryOver(memory, loop.active_field);
+    FrameShow(loop, true);
     // The frame comes off whenever the loop ends, so that the caller can
     // redraw and close freely; the next run puts it back. The text cursor
     // stays, and the next run knows where.
     auto end = [&](int k) {
-        FocusFrameToggle(loop.focus);
-        FocusMemory left{loop.focus, -1, {}};
+        FrameShow(loop, false);
+        FocusMemory left{true, loop.focus, -1, {}};
         if (loop.active_field >= 0 && CursorOn) {
             left.caret = loop.active_field;
             left.caret_text = At(loop.active_field).text;
@@ -306,13 +305,12 @@ int DialogRun(Window* window) {
         if (loop.active_field >= 0)
             CursorBlink(At(loop.active_field));
         // A press may redraw a control beside the focused one, over the
-        // dots of its frame; the frame is off while the press is handled.
-        bool framed = buttons != 0 && loop.focus >= 0;
-        if (framed)
-            FocusFrameToggle(loop.focus);
+        // dots of its frame; the frame is off while the press is handled
+        // (and the press may move the focus).
+        if (buttons != 0)
+            FrameShow(loop, false);
         std::optional<int> at_once = MousePass(window, buttons, loop, result, done);
-        if (framed)
-            FocusFrameToggle(loop.focus);
+        FrameShow(loop, true);
         if (at_once)
             return end(*at_once);
         if (done)

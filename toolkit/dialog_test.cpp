@@ -95,8 +95,8 @@ TEST_F(DialogTest, TheCursorShowsAtTheEndOfTheText) {
 
 // A run that ended with the cursor standing in the second field, then a
 // dialog nested on top by the protocol and closed (as Select Icon does in the
-// program dialog): the next run types into the first field, as every run
-// starts, and only that field shows a cursor.
+// program dialog): the next run types on into the second field, which kept
+// the focus, and only that field shows a cursor.
 TEST_F(DialogTest, AfterANestedDialogOnlyTheFieldThatTakesTheTypingShowsTheCursor) {
     Open(WithButtons({kField, {T::TextField, 120, 200, 320, 220}}));
     // The cursors' columns: x1 + 6 + 8 x length; their middle rows 140 and 210.
@@ -117,11 +117,11 @@ TEST_F(DialogTest, AfterANestedDialogOnlyTheFieldThatTakesTheTypingShowsTheCurso
     WindowPaintActive(window);
 
     EXPECT_EQ(Run("type \"x\"\nwait 100\nkey ENTER"), 0);
-    EXPECT_EQ(At(2).text, "x");
-    EXPECT_EQ(At(3).text, "ab");
-    EXPECT_EQ(Pixel(134, 140), ColourScheme.FieldText) << "no cursor where the typing went";
-    for (int y = 207; y <= 215; ++y)
-        EXPECT_EQ(Pixel(142, y), ColourScheme.FieldBack) << "a second cursor stayed, row " << y;
+    EXPECT_EQ(At(2).text, "");
+    EXPECT_EQ(At(3).text, "abx");
+    EXPECT_EQ(Pixel(150, 210), ColourScheme.FieldText) << "no cursor where the typing went";
+    for (int y = 137; y <= 145; ++y)
+        EXPECT_EQ(Pixel(126, y), ColourScheme.FieldBack) << "a second cursor stayed, row " << y;
 }
 
 TEST_F(DialogTest, ButtonReleasedOutsideDoesNotEndTheLoop) {

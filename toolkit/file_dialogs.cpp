@@ -202,6 +202,11 @@ int FileOpenDialog(std::string_view title, std::string_view pattern, std::string
         ListStep(list, &bar, files.first, files.Count(), files.selected, files.names, step);
         shown.Update(files, At(kCancel), list);
     };
+    list.on_letter = [&](char letter) {
+        if (int row = ListRowWithLetter(files.names, files.Count(), files.selected, letter);
+            row >= 0)
+            list.on_step(row - files.selected);
+    };
     int k = -1;
     while ((k = DialogRun(w)) != kOk && k != kCancel) {
         if (k == kUp || k == kDown) {
@@ -383,6 +388,12 @@ int FileDialog(std::string_view title, std::string_view pattern, std::string& re
         // Init-captures: clang before 16 cannot capture structured bindings.
         At(list).on_step = [l = list, b = bar, r = rows](int step) {
             ListStep(At(l), &At(b), r->first, r->Count(), r->selected, r->names, step);
+        };
+    for (int list : {kFiles, kDirectories})
+        At(list).on_letter = [list, rows = list == kFiles ? &ch.files : &ch.directories](char c) {
+            if (int row = ListRowWithLetter(rows->names, rows->Count(), rows->selected, c);
+                row >= 0)
+                At(list).on_step(row - rows->selected);
         };
     At(kPattern).text = ch.pattern;
     ControlClear(At(kPattern));

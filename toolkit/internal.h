@@ -3,6 +3,7 @@
 // in scheme colours, the table of control kinds, and the dialog loop's state
 // as the per-kind click handlers see it.
 
+#include "platform/formats/window_file.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +38,8 @@ std::vector<uint8_t> SolidBlock(int w, int h, int colour);
 struct DialogLoopState {
     int active_field = -1; // index of the text field that receives typing
     bool typing = true;    // DialogPoll has no active field and no cursor
-    int focus = -1;        // the control Tab reached, drawn with a dotted frame; -1 none
+    int focus = -1;        // the control with the keyboard focus; -1 none
+    bool framed = false;   // whether its dotted frame is drawn now
     Window* window = nullptr;
 };
 
@@ -87,11 +90,24 @@ void CheckBoxToggle(Control& box);
 std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handled);
 // The focus frame drawn or removed (the same call, in XOR).
 void FocusFrameToggle(int index);
+// The loop's focus frame drawn (on) or taken off, as it is not already.
+void FrameShow(DialogLoopState& loop, bool on);
+// Moves the focus to control `index` (-1: none), its frame following when it
+// is drawn; a text field becomes the field that takes the typing, with its
+// cursor shown at once, and any other control leaves none.
+void FocusSet(DialogLoopState& loop, int index);
+// Where the focus starts in a window whose last loop left none: the first
+// text field in visual order, else the first list, else the default button,
+// else the first control that can take it; -1 when none can.
+int FocusStart();
+// Whether a press on the control moves the focus there.
+bool TakesClickFocus(const Control& c);
 // What a window's last loop left behind, kept while it is open: the focus
 // where Tab left it (-1: none), and the field whose text cursor stayed drawn
 // (-1: none) with the text it had then, so that the next run can take that
 // cursor off when another field starts with the typing.
 struct FocusMemory {
+    bool remembered = false; // the window has run a loop before
     int focus = -1;
     int caret = -1;
     std::string caret_text;
@@ -104,19 +120,15 @@ int WindowKey(const DialogLoopState& loop, int ch, int scan);
 void FocusForget(const Window* window);
 
 // ---- Window files ---------------------------------------------------------------------
-struct ControlRecord {
-    uint8_t type = 0;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string text;
-    uint8_t key1 = 0, key2 = 0, key3 = 0, group = 0, option = 0, exit = 0;
-};
-struct WindowFile {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::vector<ControlRecord> controls;
-};
+// The layout and its records are the data files' own (platform/formats).
+using formats::ControlRecord;
+using formats::WindowFile;
 // The parsed file, or nothing when it is truncated, declares more than 64
-// controls, holds a text over 255 bytes or a type that is none.
-std::optional<WindowFile> ParseWindowFile(const uint8_t* bytes, size_t size);
+// controls, holds a text over 255 bytes or a type that is none. Bytes after
+// the last control are left unread.
+std::optional<WindowFile> ParseWindowFile(std::span<const uint8_t> bytes);
+// The window file read through the DOS services; nothing when it is missing
+// or ParseWindowFile refuses it.
 std::optional<WindowFile> ReadWindowFile(std::string_view file_name);
 // The 32 x 32 picture of an icon file, or a square of WindowBack when the file
 // is missing, short, or holds a block of another size.

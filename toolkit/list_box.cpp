@@ -8,6 +8,7 @@
 #include "toolkit/screen.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace toolkit {
 
@@ -142,6 +143,25 @@ void ListStep(const Control& list, Control* scroll_bar, int& first, int count, i
         first = selected - visible + 1;
     ListDraw(list, first, count, selected, rows);
     FollowWithThumb(scroll_bar, list, first, count);
+}
+
+int ListRowWithLetter(std::span<const std::string> rows, int count, int selected, char letter) {
+    count = std::min(count, static_cast<int>(rows.size()));
+    auto upper = [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    };
+    for (int k = 1; k <= count; ++k) {
+        int row = ((selected + k) % count + count) % count;
+        // Read as the user reads the line: an extension's dot or a bracket
+        // in front is no letter of it.
+        const std::string& text = rows[static_cast<size_t>(row)];
+        size_t first = 0;
+        while (first < text.size() && !std::isalnum(static_cast<unsigned char>(text[first])))
+            ++first;
+        if (first < text.size() && upper(text[first]) == upper(letter))
+            return row;
+    }
+    return -1;
 }
 
 int ScrollToFirst(Control& bar, const Control& list, int count) {

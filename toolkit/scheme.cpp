@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 
 #include <iterator>
+#include <optional>
 
 namespace toolkit {
 
@@ -16,7 +17,7 @@ using SchemeEntry = int16_t ColourSchemeRecord::*;
 
 // The entries in file order.
 constexpr SchemeEntry kFileOrder[] = {
-#define KARVEL_SCHEME_MEMBER(name, initial) &ColourSchemeRecord::name,
+#define KARVEL_SCHEME_MEMBER(name, initial, high) &ColourSchemeRecord::name,
     KARVEL_SCHEME_ENTRIES(KARVEL_SCHEME_MEMBER)
 #undef KARVEL_SCHEME_MEMBER
 };
@@ -29,14 +30,16 @@ int SchemeLoad(std::string_view path) {
     if (file == nullptr)
         return 0;
     // A file of another length is no scheme: reading it as one would paint
-    // with the end-of-file value -1, so it is refused like a missing one.
+    // with the end-of-file value -1, so it is refused like a missing one. One
+    // byte more than a scheme is enough to tell a longer file.
     uint8_t bytes[kSchemeFileBytes + 1];
     size_t got = dos::fread(bytes, 1, sizeof bytes, file);
     dos::fclose(file);
-    if (got != kSchemeFileBytes)
+    std::optional<formats::SchemeWords> words = formats::ReadSchemeBytes({bytes, got});
+    if (!words)
         return 0;
     for (int i = 0; i < kSchemeWords; ++i)
-        ColourScheme.*kFileOrder[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        ColourScheme.*kFileOrder[i] = (*words)[i];
     return 1;
 }
 

@@ -302,6 +302,25 @@ TEST_F(StandardDialogsTest, SpaceOnTheFocusedDirectoryListOpensTheSelectedDirect
     EXPECT_EQ(result, "root.exe");
 }
 
+// A letter on a focused list moves to the next line that starts with it,
+// round to the first again: Select Icon's list has the focus when it opens;
+// the program chooser opens on its pattern and Shift+Tab twice reaches its
+// file list, over the directory list.
+TEST_F(StandardDialogsTest, ALetterMovesAFocusedListToTheNextLineStartingWithIt) {
+    for (const char* name : {"CARD.TXT", "BOOK.TXT", "CALC.TXT", "ABC.TXT"})
+        WriteFile("KARVEL/" + std::string(name), "x");
+    std::string result;
+    WhenShown("type \"cc\"\nkey ENTER");
+    EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 1);
+    EXPECT_EQ(result, "card.txt");
+    WhenShown("type \"ccc\"\nkey ENTER");
+    EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 1);
+    EXPECT_EQ(result, "calc.txt") << "the third c goes round to the first";
+    WhenShown("shift SHIFT down\nkey TAB\nkey TAB\nshift SHIFT up\ntype \"b\"\nkey ENTER");
+    EXPECT_EQ(FileDialog("RUN", "*.txt", result, 0, 1), 1);
+    EXPECT_EQ(result, "book.txt");
+}
+
 TEST_F(StandardDialogsTest, PatternTakesEffectThroughItsButton) {
     WriteFile("KARVEL/A.TXT", "x");
     WriteFile("KARVEL/B.DOC", "x");

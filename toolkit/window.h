@@ -4,11 +4,9 @@
 // nest strictly: each saves the screen area beneath it when it opens and puts
 // it back when it closes, so the last opened is closed first. Only the
 // controls of the most recently opened window are live, in ControlList.
-//
-// The .win file, little-endian, coordinates for a 640 x 480 screen:
-//   header   x1, y1, x2, y2 of the frame, n (16-bit each; n at most 64)
-//   n times  type (8-bit), x1, y1, x2, y2 (16-bit), text (at most 255 bytes,
-//            no ";"), ";", key1, key2, key3, group, option, exit (8-bit each)
+// The .win file's layout is platform/formats/window_file.h.
+
+#include "platform/formats/window_file.h"
 
 #include <array>
 #include <cstdint>
@@ -48,6 +46,10 @@ struct Control {
     // List boxes: what Up (-1) and Down (+1) do while the list has the
     // keyboard focus; set by the dialog that owns the list's rows.
     std::function<void(int step)> on_step;
+    // List boxes: a letter or digit typed while the list has the focus;
+    // the owner moves the selection to the next row that starts with it
+    // (ListRowWithLetter).
+    std::function<void(char letter)> on_letter;
     // Keys offered to the control while it has the keyboard focus, before
     // the loop's own meaning of them (Tab, Shift+Tab, Enter and Esc never
     // reach it): ch, or 0 and an extended key's scan code. True when the
@@ -78,7 +80,7 @@ struct Window {
     std::function<int(int ch, int scan)> on_key;
 };
 
-inline constexpr int kMaxControls = 64;
+inline constexpr int kMaxControls = formats::kMaxControls;
 inline constexpr int kTextFieldCapacity = 256; // characters a text field can hold
 
 // The current window's controls in file order. A control's index is what

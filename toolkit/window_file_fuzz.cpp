@@ -9,7 +9,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::optional<toolkit::WindowFile> file = toolkit::ParseWindowFile(data, size);
+    std::optional<toolkit::WindowFile> file = toolkit::ParseWindowFile({data, size});
     if (file && file->controls.size() > static_cast<size_t>(toolkit::kMaxControls))
         __builtin_trap();
     return 0;

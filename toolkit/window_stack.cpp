@@ -83,9 +83,9 @@ std::unique_ptr<Control> CreateControl(const ControlRecord& r, int shift) {
     }
     ControlDraw(*c);
     c->exit = r.exit;
-    c->key1 = r.key1;
-    c->key2 = r.key2;
-    c->key3 = r.key3;
+    c->key1 = r.keys[0];
+    c->key2 = r.keys[1];
+    c->key3 = r.keys[2];
     return c;
 }
 

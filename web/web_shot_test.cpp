@@ -185,7 +185,8 @@ TEST(WebStorage, DriveCSurvivesAReload) {
 }
 
 // There is no DOSBox in the tab: an MS-DOS program's item says that it
-// needs the desktop edition and waits for a key, and the desktop comes back.
+// needs the desktop edition, the launch holds the screen until a key, and
+// the desktop comes back.
 TEST(WebDosPrograms, AreAnsweredWithAMessage) {
     SKIP_WITHOUT_WEB_TOOLS();
     fs::path dir = FreshFolder("dos_program");
@@ -194,7 +195,8 @@ TEST(WebDosPrograms, AreAnsweredWithAMessage) {
                "wait-for graphics\nwait 1000\ndblclick 55 165\nwait 1000\ndblclick 505 75\n"
                "wait-for text\nwait 200\n"
                "expect-text \"RINGS.COM is an MS-DOS program: it runs in the desktop edition\"\n"
-               "expect-text \"Press any key to go on.\"\nkey SPACE\nwait-for graphics\nwait 1500\n",
+               "expect-text \"Press any key to return to Karvel\"\nkey SPACE\nwait-for "
+               "graphics\nwait 1500\n",
                {}));
 }
 

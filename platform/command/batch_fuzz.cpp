@@ -2,9 +2,11 @@
 // its own: the input is run as a batch file. No host program ever runs (a
 // stand-in answers for every one), and keys wait in the buffer for the
 // questions of DEL. What reads the keyboard without end (an interactive
-// COMMAND, PAUSE in a loop, copying from CON) would stop the machine for want
-// of input, and one that names itself (by its name or %0) chains to itself
-// for ever, as in DOS; neither is a fault, so such inputs are passed over.
+// COMMAND, PAUSE in a loop, copying from CON, the launch file PROGRAM.BAT
+// holding each command it cannot start until a key) would stop the machine
+// for want of input, and one that names itself (by its name or %0) chains to
+// itself for ever, as in DOS; neither is a fault, so such inputs are passed
+// over.
 //
 //   scripts/fuzz --only command_batch_fuzz
 
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string upper = text;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const char* endless : {"COMMAND", "PAUSE", "CON", "ZQXFUZZ", "%0"})
+    for (const char* endless : {"COMMAND", "PAUSE", "CON", "PROGRAM", "ZQXFUZZ", "%0"})
         if (upper.find(endless) != std::string::npos)
             return -1; // not added to the corpus
     dos::setdisk(2);

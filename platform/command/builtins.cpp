@@ -14,9 +14,9 @@ namespace {
 // The first word of a text and what follows it.
 std::pair<std::string_view, std::string_view> FirstWord(std::string_view text) {
     text = Trim(text);
-    size_t end = text.find_first_of(" \t");
-    if (end == std::string_view::npos)
-        return {text, {}};
+    size_t end = 0;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t')
+        ++end;
     return {text.substr(0, end), text.substr(end)};
 }
 
@@ -168,27 +168,6 @@ void If(Shell& shell, std::string_view arguments) {
     }
     if (condition != negate)
         RunCommandLine(shell, command_text);
-}
-
-// The line after label `name` in the running batch file, or -1.
-long FindLabel(const BatchFrame& frame, std::string_view name) {
-    dos::File* file = dos::fopen(frame.path, "r");
-    if (!file)
-        return -1;
-    std::string wanted = Upper(name.substr(0, 8));
-    char buffer[1024];
-    long found = -1;
-    while (found < 0 && dos::fgets(buffer, sizeof buffer, file)) {
-        std::string_view line = Trim(buffer);
-        if (line.empty() || line[0] != ':')
-            continue;
-        line.remove_prefix(1);
-        std::string label = Upper(line.substr(0, line.find_first_of(" \t\r\n")).substr(0, 8));
-        if (label == wanted)
-            found = dos::ftell(file);
-    }
-    dos::fclose(file);
-    return found;
 }
 
 void Goto(Shell& shell, std::string_view arguments) {

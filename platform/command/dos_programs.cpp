@@ -9,6 +9,7 @@
 #include "platform/command/dos_programs.h"
 
 #include "platform/command/confinement.h"
+#include "platform/command/dos_screen.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/drives.h"
 #include "platform/machine/session.h"
@@ -255,6 +256,8 @@ std::string DosBoxConfiguration(const DosRun& run, std::string* skipped) {
             cd_lines += std::string(1, drive.letter) + ":\ncd \\" +
                         StartUpText(drive.current_directory) + "\n";
     }
+    if (run.keeper_letter && Nameable(run.keeper_folder))
+        text += std::string("mount ") + run.keeper_letter + " \"" + run.keeper_folder + "\"\n";
     // From here on no MOUNT, IMGMOUNT, BOOT or settings writer: the program
     // sees the drives above and nothing else.
     text += "config -securemode > nul\n";
@@ -262,19 +265,30 @@ std::string DosBoxConfiguration(const DosRun& run, std::string* skipped) {
         text += "set " + StartUpText(name) + "=" + StartUpText(value) + "\n";
     text += cd_lines + run.current_drive + ":\n";
     std::string_view tail = Trim(run.arguments);
+    // DOSBox's greeting and mount lines are not the program's to leave behind.
+    if (run.keeper_letter && Nameable(run.keeper_folder))
+        text += "cls\n";
     text += StartUpText(run.program) + (tail.empty() ? "" : " " + StartUpText(tail)) + "\n";
+    if (run.keeper_letter && Nameable(run.keeper_folder))
+        text += std::string(1, run.keeper_letter) + ":\nKEEPSCR\n";
     text += "exit\n";
     return text;
 }
 
-void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string& name,
+bool RunDosProgram(Shell& shell, const std::string& dos_path, const std::string& name,
                    std::string_view arguments) {
     std::string dosbox = FindDosBox();
     if (dosbox.empty()) {
         Say(name + " needs DOSBox: install the Debian package dosbox");
-        return;
+        return false;
     }
     DosRun run = MachineRun(dos_path, arguments);
+    std::string used;
+    for (const DosRun::Drive& drive : run.drives)
+        used += drive.letter;
+    ScreenKeeper keeper = PrepareScreenKeeper(DataFolder(), used);
+    run.keeper_letter = keeper.letter;
+    run.keeper_folder = keeper.folder;
     std::string skipped;
     std::string configuration = DosBoxConfiguration(run, &skipped);
     if (!skipped.empty())
@@ -290,8 +304,9 @@ void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
     if (settings < 0 || !WriteWhole(settings, configuration)) {
         if (settings >= 0)
             ::close(settings);
+        CarryScreenBack(keeper);
         Say("Cannot hand DOSBox its settings for " + name + "; " + name + " was not started.");
-        return;
+        return false;
     }
     std::vector<std::string> argv = {dosbox, "-conf",
                                      "/proc/self/fd/" + std::to_string(kSettingsFd)};
@@ -308,14 +323,18 @@ void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
     ::close(settings);
     if (lend)
         machine::LendScreen(false);
+    bool ended = CarryScreenBack(keeper);
     if (stopped)
         Say(machine::StoppedMessage(name));
+    else if (status == 0 && !ended)
+        Say(name + " was stopped: its DOSBox window was closed before it ended.");
     else if (status < 0)
         Say("Cannot start DOSBox (" + dosbox + ") for " + name + ".");
     else if (status != 0)
         Say("DOSBox ended with an error running " + name + "; its messages are in " +
             (fs::path(folder) / "dosbox.log").string() + ".");
     shell.errorlevel = 0;
+    return status >= 0;
 }
 
 } // namespace command

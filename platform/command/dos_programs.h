@@ -37,6 +37,9 @@ struct DosRun {
     Variables variables;
     machine::HostWindow window; // not shown: a headless session
     bool confined = false;      // the kernel holds DOSBox to the machine's rules
+    // The screen keeper's scratch drive (dos_screen.h); letter 0: none.
+    char keeper_letter = 0;
+    std::string keeper_folder;
 };
 
 // The configuration file of one run: the window, sound, and the start-up
@@ -49,7 +52,8 @@ std::string DosBoxConfiguration(const DosRun& run, std::string* skipped = nullpt
 
 // Runs the program through DOSBox; ERRORLEVEL becomes 0, since DOSBox does
 // not hand the program's exit code back. Without DOSBox the console says so.
-void RunDosProgram(Shell& shell, const std::string& dos_path, const std::string& name,
+// False when the program was not started (the console said why).
+bool RunDosProgram(Shell& shell, const std::string& dos_path, const std::string& name,
                    std::string_view arguments);
 
 } // namespace command

@@ -173,6 +173,21 @@ TEST_F(Dosbox, AHungProgramIsStoppedByTheStopKeyOrAClose) {
     EXPECT_FALSE(timed_out);
 }
 
+// What an MS-DOS program printed is on the machine's screen after it, so the
+// batch file's PAUSE shows it below; a program whose DOSBox ends before it
+// does (here: DOSBox told to end at once) is said to have been stopped.
+TEST_F(Dosbox, WhatAProgramPrintedIsOnTheScreenForTheNextPause) {
+    Write("c/HELLO.COM", std::string("\xB4\x09\xBA\x08\x01\xCD\x21\xC3", 8) +
+                             "Hello from DOS\r\n$"); // print the line, end
+    Write("c/RUN.BAT", "@echo off\r\nHELLO\r\npause\r\necho after> AFTER.TXT\r\n");
+    EXPECT_EQ(Host("wait 3000\nexpect-text \"Hello from DOS\"\n"
+                   "expect-text \"Press any key to continue\"\nkey a\nwait-exit 5000\n",
+                   "C:\\RUN.BAT"),
+              0)
+        << errors;
+    EXPECT_EQ(Read("c/AFTER.TXT"), "after\r\n");
+}
+
 // The host, its shell and a copy of the disk in the test's own folder, so
 // that a program that gets past the walls changes only the copy.
 fs::path PrivateInstallation(const fs::path& dir) {

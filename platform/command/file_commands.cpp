@@ -6,8 +6,11 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace command {
@@ -84,18 +87,18 @@ std::string MapName(std::string_view pattern, std::string_view source) {
     return ext.empty() ? name : name + "." + ext;
 }
 
-// The host program's mode bits (an executable stays one) and file time.
-void CopyAttributes(const std::string& from, const std::string& to) {
-    std::optional<std::string> host_from = dos::HostPath(from), host_to = dos::HostPath(to);
-    if (!host_from || !host_to)
+// The host program's mode bits (an executable stays one) and file time,
+// from one host file to another.
+void CopyAttributes(const std::string& host_from, const std::string& host_to) {
+    struct stat info {};
+    if (::stat(host_from.c_str(), &info) != 0)
         return;
-    std::error_code ec;
-    fs::permissions(*host_to, fs::status(*host_from, ec).permissions(), ec);
-    fs::last_write_time(*host_to, fs::last_write_time(*host_from, ec), ec);
+    ::chmod(host_to.c_str(), info.st_mode & 07777);
+    const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+    ::utimensat(AT_FDCWD, host_to.c_str(), times, 0);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::optional<std::string> host_a = dos::HostPath(a), host_b = dos::HostPath(b);
+bool SameFile(const std::optional<std::string>& host_a, const std::optional<std::string>& host_b) {
     std::error_code ec;
     return host_a && host_b && fs::equivalent(*host_a, *host_b, ec);
 }
@@ -204,32 +207,51 @@ void CopyCommand(Shell&, std::string_view arguments) {
     bool joining = !into_directory && !HasWildcards(*target) && sources.size() > 1;
     bool list_names = HasWildcards(*pattern) || sources.size() > 1;
     std::string source_directory = DirectoryPart(*pattern);
+    // The copies are synced together and put in place at the end, instead
+    // of each waiting for the disk by itself.
+    dos::ReplacingGroupBegin();
     dos::File* joined = joining ? dos::OpenReplacing(*target, "wb") : nullptr;
+    struct Closed {
+        std::string from, to;
+        std::optional<std::string> host_from, host_to;
+    };
+    std::vector<Closed> closed; // in closing order
     int copied = 0;
     for (const Match& source : sources) {
         std::string from = source_directory + source.name;
         std::string to = CopyTarget(*target, into_directory, source.name);
         if (list_names)
             Say(from);
-        if (SameFile(from, to)) {
+        std::optional<std::string> host_from = dos::HostPath(from), host_to = dos::HostPath(to);
+        if (SameFile(host_from, host_to)) {
             Say("A file cannot be copied onto itself: " + from);
             continue;
         }
         dos::File* out = joined ? joined : dos::OpenReplacing(to, "wb");
         bool ok = out && Append(out, from);
-        if (!joined)
-            ok = out && dos::fclose(out) == 0 && ok;
+        if (!joined && out) {
+            ok = dos::fclose(out) == 0 && ok;
+            closed.push_back({from, to, host_from, host_to});
+        }
         if (!ok) {
             Say("Cannot copy " + from + " to " + to + ".");
             continue;
         }
-        if (!joined)
-            CopyAttributes(from, to);
         ++copied;
     }
-    if (joined && dos::fclose(joined) != 0) {
+    bool joined_failed = joined && dos::fclose(joined) != 0;
+    std::vector<size_t> failed = dos::ReplacingGroupEnd();
+    if (joined_failed || (joined && !failed.empty())) {
         Say("Cannot write " + *target + ".");
         copied = 0;
+    }
+    for (size_t i = 0; !joined && i < closed.size(); ++i) {
+        if (std::find(failed.begin(), failed.end(), i) != failed.end()) {
+            Say("Cannot copy " + closed[i].from + " to " + closed[i].to + ".");
+            --copied;
+        } else if (closed[i].host_from && closed[i].host_to) {
+            CopyAttributes(*closed[i].host_from, *closed[i].host_to);
+        }
     }
     Say(CopiedLine(joined && copied > 0 ? 1 : copied));
 }

@@ -14,33 +14,8 @@
 namespace command {
 namespace {
 
-constexpr size_t kBatchLineLimit = 1024; // longer lines are cut; DOS holds 127
-
 std::string Prompt() {
     return dos::getcwd() + ">";
-}
-
-// Reads the frame's next line, or nothing at its end (or Ctrl-Z).
-std::optional<std::string> ReadBatchLine(BatchFrame& frame, bool& missing) {
-    dos::File* file = dos::fopen(frame.path, "rb");
-    missing = file == nullptr;
-    if (!file)
-        return std::nullopt;
-    dos::fseek(file, frame.offset, 0);
-    std::string line;
-    int c = dos::fgetc(file);
-    if (c == dos::EOF_ || c == 0x1A) {
-        dos::fclose(file);
-        return std::nullopt;
-    }
-    for (; c != dos::EOF_ && c != '\n' && c != 0x1A; c = dos::fgetc(file))
-        if (line.size() < kBatchLineLimit)
-            line += static_cast<char>(c);
-    frame.offset = dos::ftell(file) - (c == 0x1A ? 1 : 0);
-    dos::fclose(file);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
 }
 
 // %0 to %9, %NAME% and %% in a batch line. A "%" that starts neither is
@@ -192,10 +167,14 @@ int RunShellLine(ShellKind kind, std::string_view line) {
 } // namespace
 
 std::string_view Trim(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    // Plain loops: find_first_not_of with a set looks each character up in
+    // the set, and every batch line is trimmed several times.
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 std::string Upper(std::string_view text) {
@@ -253,6 +232,8 @@ void RunCommandLine(Shell& shell, std::string_view raw) {
     }
     int token = 0;
     if (!redirection.target.empty()) {
+        for (BatchFrame& frame : shell.batches)
+            frame.text.checked = false; // the target may be a running batch file
         token = dos::RedirectStandardOutput(redirection.target, redirection.append);
         if (token < 0) {
             Say("Cannot write to " + redirection.target + ".");
@@ -281,6 +262,12 @@ void RunBatches(Shell& shell) {
     }
     shell.batches.clear();
     shell.echo = true; // as at the prompt once the batch files have ended
+}
+
+std::optional<std::string> NextBatchLine(const BatchFrame& frame) {
+    BatchFrame copy = frame;
+    bool missing = false;
+    return ReadBatchLine(copy, missing);
 }
 
 int RunLine(std::string_view line) {

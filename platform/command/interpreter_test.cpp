@@ -3,6 +3,9 @@
 
 #include "platform/command/test_support.h"
 
+#include <chrono>
+#include <fstream>
+
 namespace {
 using command_test::Fixture;
 using command_test::Screen;
@@ -112,6 +115,39 @@ INSTANTIATE_TEST_SUITE_P(Interpreter, Batch, testing::ValuesIn(kCases),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+// A batch file changed while it runs goes on as it now reads at its offset,
+// however it was changed: replaced by COPY with a file of the same size, or
+// written over in place with the same size, long after its last change or
+// just after it.
+TEST(Interpreter, ABatchFileChangedWhileItRunsIsReadAsItNowIs) {
+    Fixture f;
+    auto age = [&](const char* name) {
+        std::filesystem::last_write_time(f.machine.HostPath(name),
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::hours(1));
+    };
+    f.File("T.BAT", "@echo off\ncopy NEXT.BAT T.BAT > NUL\necho old\n");
+    f.File("NEXT.BAT", "@echo off\ncopy NEXT.BAT T.BAT > NUL\necho new\n");
+    age("T.BAT");
+    age("NEXT.BAT");
+    const std::string patched = "@echo off\r\nPATCH\r\necho new\r\ngoto end\r\n:end\r\n";
+    for (const char* name : {"OLD.BAT", "FRESH.BAT"}) {
+        f.File(name, "@echo off\nPATCH\necho old\ngoto end\n:end\n");
+        f.bodies["PATCH.EXE"] = [&f, name, &patched](const std::vector<std::string>&) {
+            std::fstream file(f.machine.HostPath(name),
+                              std::ios::in | std::ios::out | std::ios::binary);
+            file.write(patched.data(), static_cast<std::streamsize>(patched.size()));
+            return 0;
+        };
+        f.Program("PATCH.EXE", "");
+        if (std::string(name) == "OLD.BAT")
+            age(name);
+        command::RunPermanentShell("T");
+        command::RunPermanentShell(name);
+    }
+    EXPECT_EQ(Screen(), "new\nnew\nnew\nnew");
+}
 
 TEST(Interpreter, RedirectedOutputReachesTheFileByteForByte) {
     Fixture f;

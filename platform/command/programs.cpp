@@ -115,7 +115,7 @@ std::optional<Found> Lookup(std::string_view word) {
 
 void StartBatch(Shell& shell, const Found& found, std::string_view word, std::string_view arguments,
                 bool call) {
-    BatchFrame frame{found.path, {std::string(word)}, 0};
+    BatchFrame frame{found.path, {std::string(word)}, 0, {}};
     for (std::string& parameter : SplitWords(arguments, true))
         frame.parameters.push_back(std::move(parameter));
     // A batch file that calls itself would otherwise grow without end.
@@ -138,13 +138,13 @@ void RunHost(Shell& shell, const Found& found, std::string_view arguments) {
     if (!host)
         return;
     if (!directory || !fs::is_directory(*directory, ec)) {
-        Say("The current directory " + dos::getcwd() + " no longer exists.");
+        NotStarted(shell, "The current directory " + dos::getcwd() + " no longer exists.");
         return;
     }
     const ProgramRunner& runner = Runner();
     std::string refusal;
     if (!runner && !MayRunNative(*host, found.name, &refusal)) {
-        Say(refusal);
+        NotStarted(shell, refusal);
         return;
     }
     std::vector<std::string> words = SplitWords(arguments, false);
@@ -158,7 +158,7 @@ void RunHost(Shell& shell, const Found& found, std::string_view arguments) {
     if (output >= 0)
         ::close(output);
     if (status < 0)
-        Say("Cannot start " + found.name + ".");
+        NotStarted(shell, "Cannot start " + found.name + ".");
     else
         shell.errorlevel = status & 0xFF;
 }
@@ -174,7 +174,8 @@ void RunProgram(Shell& shell, std::string_view word, std::string_view arguments,
         return;
     std::optional<Found> found = Lookup(word);
     if (!found) {
-        Say("Unknown command or program: " + std::string(word));
+        if (!LaunchFileLeftOut(shell, word))
+            NotStarted(shell, "Unknown command or program: " + std::string(word));
         return;
     }
     if (found->kind == Kind::Batch) {
@@ -183,11 +184,12 @@ void RunProgram(Shell& shell, std::string_view word, std::string_view arguments,
     }
     bool host = HostExecutable(found->path);
     if (!host && IsDosProgram(found->name, Header(found->path))) {
-        RunDosProgram(shell, found->path, found->name, arguments);
+        if (!RunDosProgram(shell, found->path, found->name, arguments))
+            HoldInLaunchFile(shell);
         return;
     }
     if (!host) {
-        Say(found->name + " is not a program this machine can start.");
+        NotStarted(shell, found->name + " is not a program this machine can start.");
         return;
     }
     RunHost(shell, *found, arguments);

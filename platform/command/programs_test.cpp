@@ -111,3 +111,94 @@ TEST(Programs, LaunchCycleRunsTheProgramAndReturnsToTheDesktop) {
 }
 
 } // namespace
+
+// The launch file PROGRAM.BAT clears the screen after the program: a command
+// that could not be started keeps its message until a key; a program that
+// started and ended, whatever its exit code, and any batch file other than
+// the launch file, go on at once. SNAP looks at the screen after the line.
+struct HoldCase {
+    const char* name;
+    const char* batch; // file name
+    const char* line;
+    const char* screen; // what SNAP sees
+    bool held;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const HoldCase kHoldCases[] = {
+    {"unknown", "PROGRAM.BAT", "C:\\NOPE\\MISSING.EXE",
+     "Unknown command or program: C:\\NOPE\\MISSING.EXE\n"
+     "Press any key to return to Karvel . . .",
+     true},
+    {"dos without dosbox", "PROGRAM.BAT", "DOSPROG A.TXT",
+     "DOSPROG.EXE needs DOSBox: install the Debian package dosbox\n"
+     "Press any key to return to Karvel . . .",
+     true},
+    {"no program", "PROGRAM.BAT", "TEXT.EXE",
+     "TEXT.EXE is not a program this machine can start.\n"
+     "Press any key to return to Karvel . . .",
+     true},
+    {"not startable", "PROGRAM.BAT", "BROKEN",
+     "Cannot start BROKEN.EXE.\nPress any key to return to Karvel . . .", true},
+    {"a missing batch file called", "PROGRAM.BAT", "CALL NOPE.BAT",
+     "Unknown command or program: NOPE.BAT\nPress any key to return to Karvel . . .", true},
+    {"inside a batch file the launch file called", "PROGRAM.BAT", "CALL INNER.BAT",
+     "Unknown command or program: FROB\nPress any key to return to Karvel . . .", true},
+    {"followed by a pause, which holds it", "PROGRAM.BAT", "NOPE\npause",
+     "Unknown command or program: NOPE\nPress any key to continue . . .", true},
+    {"output redirected", "PROGRAM.BAT", "NOPE > OUT.TXT",
+     "Press any key to return to Karvel . . .", true},
+    {"a program that fails", "PROGRAM.BAT", "EXIT3", "", false},
+    {"another batch file", "OTHER.BAT", "C:\\NOPE\\MISSING.EXE",
+     "Unknown command or program: C:\\NOPE\\MISSING.EXE", false},
+};
+
+class LaunchFile : public testing::TestWithParam<HoldCase> {};
+
+TEST_P(LaunchFile, HoldsWhatCouldNotStart) {
+    const HoldCase& c = GetParam();
+    Fixture f;
+    f.File(c.batch, "@echo off\n" + std::string(c.line) + "\nSNAP\ncls\n");
+    f.File("INNER.BAT", "FROB\n");
+    f.Program("EXIT3.EXE", "exit 3\n");
+    f.Program("BROKEN.EXE", "");
+    f.Program("SNAP.EXE", "");
+    f.bodies["BROKEN.EXE"] = [](const std::vector<std::string>&) { return -1; };
+    f.machine.WriteFile("DOSPROG.EXE", "MZ\x90\x00");
+    f.machine.WriteFile("TEXT.EXE", "not a program");
+    std::string seen;
+    f.bodies["SNAP.EXE"] = [&](const std::vector<std::string>&) {
+        seen = Screen();
+        return 0;
+    };
+    machine::Script("key x\n");
+    command::RunPermanentShell(c.batch);
+    EXPECT_EQ(seen, c.screen);
+    EXPECT_EQ(machine::kbhit(), c.held ? 0 : 1) << "the key was taken by the hold";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LaunchFile, testing::ValuesIn(kHoldCases),
+                         [](const testing::TestParamInfo<HoldCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+// The desktop ended without writing PROGRAM.BAT (a full disk, a damaged
+// graphics driver): what it said stays the last line, with no "Unknown
+// command or program: PROGRAM" after it.
+TEST(Programs, AWrapperWithoutALaunchFileEndsOnTheDesktopsMessage) {
+    Fixture f;
+    f.File("karvel/KARVEL.BAT", "@ECHO OFF \nC: \nCD \\karvel \nEXIT \nKARVEL2 \nPROGRAM \n");
+    f.Program("karvel/KARVEL2.EXE", "say Karvel could not write PROGRAM.BAT.\n");
+    command::RunPermanentShell("C:\\karvel\\KARVEL");
+    EXPECT_EQ(Screen(), "Karvel could not write PROGRAM.BAT.");
+    // Anywhere else a missing PROGRAM is reported as any missing program is.
+    command::RunPermanentShell("PROGRAM");
+    EXPECT_EQ(Screen(), "Karvel could not write PROGRAM.BAT.\n"
+                        "Unknown command or program: PROGRAM");
+}

@@ -6,6 +6,9 @@
 //                first time and in its exit form after that (after a key,
 //                so that a script can look at the screen first), and on the
 //                last run asks its own command interpreter for the PATH.
+//   MOUSE.EXE    prints "ready", waits for a key, then resets the mouse and
+//                places it at the centre as every graphics start does, and
+//                prints where the pointer is ("mouse X Y").
 //   anything else  keeps the screen in SEEN.TXT, waits for a key, prints
 //                its arguments and the DOS directory it runs in, and ends
 //                with status 3.
@@ -68,6 +71,15 @@ int main(int argc, char** argv) {
     name = name.substr(name.find_last_of('/') + 1);
     if (name == "KARVEL2.EXE")
         dos::exit(Desktop());
+    if (name == "MOUSE.EXE") {
+        dos::printf("ready\n");
+        machine::getch();
+        machine::MouseReset();
+        machine::MouseSetPosition(320, 100);
+        machine::MouseReading at = machine::MouseRead();
+        dos::printf("mouse %d %d\n", at.x, at.y);
+        dos::exit(0);
+    }
     KeepScreen("SEEN.TXT");
     machine::getch();
     std::string words;

@@ -62,6 +62,7 @@ std::string WithLineEnds(std::string_view text) {
 } // namespace
 
 void StandardOutputWrite(std::string_view bytes) {
+    machine::ProgramWorked();
     Output& out = TheOutput().stack.back();
     if (!out.file) {
         machine::ConsoleWrite(bytes);

@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/paths.h"
 #include "platform/machine/drives.h"
+#include "platform/machine/machine.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +80,7 @@ int chdir(std::string_view path) {
 }
 
 int mkdir(std::string_view path) {
+    machine::ProgramWorked();
     std::optional<DosPath> parsed = ParsePath(path);
     if (!parsed || parsed->parts.empty() || DeviceOf(*parsed) != DeviceKind::None ||
         machine::DriveWriteProtected(parsed->drive))
@@ -87,28 +89,34 @@ int mkdir(std::string_view path) {
     if (!parent || NameTaken(*parent, parsed->parts.back()))
         return -1;
     std::string host = *parent + "/" + parsed->parts.back();
+    DirectoryChanged(host);
     return ::mkdir(host.c_str(), 0777) == 0 ? 0 : -1;
 }
 
 int rmdir(std::string_view path) {
+    machine::ProgramWorked();
     std::optional<DosPath> parsed = ParsePath(path);
     std::optional<std::string> host = Existing(path, true);
     if (!parsed || !host || parsed->parts.empty() || IsCurrentDirectory(*parsed) ||
         machine::DriveWriteProtected(parsed->drive))
         return -1;
+    DirectoryChanged(*host);
     return ::rmdir(host->c_str()) == 0 ? 0 : -1;
 }
 
 int unlink(std::string_view path) {
+    machine::ProgramWorked();
     std::optional<DosPath> parsed = ParsePath(path);
     std::optional<std::string> host = Existing(path, false);
     // DOS refuses to delete a read-only file.
     if (!parsed || !host || ReadOnly(*host) || machine::DriveWriteProtected(parsed->drive))
         return -1;
+    DirectoryChanged(*host);
     return ::unlink(host->c_str()) == 0 ? 0 : -1;
 }
 
 int rename(std::string_view from, std::string_view to) {
+    machine::ProgramWorked();
     std::optional<DosPath> source = ParsePath(from);
     std::optional<DosPath> target = ParsePath(to);
     if (!source || !target || source->drive != target->drive || target->parts.empty() ||
@@ -130,6 +138,8 @@ int rename(std::string_view from, std::string_view to) {
         return -1;
     if (directory && IsCurrentDirectory(*source))
         return -1;
+    DirectoryChanged(*host_from);
+    DirectoryChanged(host_to);
     return ::rename(host_from->c_str(), host_to.c_str()) == 0 ? 0 : -1;
 }
 

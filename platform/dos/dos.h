@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dos {
 
@@ -37,6 +38,14 @@ File* fopen(std::string_view path, std::string_view mode);
 File* OpenReplacing(std::string_view path, std::string_view mode);
 // 0, or EOF_ when a write failed (a replacing file then keeps the old one).
 int fclose(File* file);
+// Replacing files closed between these two calls reach the disk together, as
+// one command's work: fclose writes each one out without waiting for the
+// disk, and the end syncs them and renames them into place in the order they
+// were closed (earlier when a file of the group is opened again), so each
+// target is still either its old file or the whole new one after a crash. The end returns the
+// positions, in closing order from 0, of the files that could not be put in place.
+void ReplacingGroupBegin();
+std::vector<size_t> ReplacingGroupEnd();
 int fflush(File* file); // 0, or EOF_ when the write failed
 size_t fread(void* buffer, size_t size, size_t count, File* file);
 size_t fwrite(const void* buffer, size_t size, size_t count, File* file);

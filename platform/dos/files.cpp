@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -113,6 +115,121 @@ void RawPut(File& f, char c) {
         Flush(f);
 }
 
+// Replacing files closed inside a group: written out and closed, but not
+// yet synced nor renamed.
+struct PendingReplacement {
+    std::string temp_path, target_path;
+    size_t position = 0; // in the group's closing order
+};
+struct ReplacingGroup {
+    bool open = false;
+    size_t closed = 0;
+    std::vector<PendingReplacement> pending;
+    std::vector<size_t> failed;
+};
+ReplacingGroup& TheGroup() {
+    static ReplacingGroup group;
+    return group;
+}
+// Files synced at once when a group settles. Measured on a busy disk: 148
+// files in 50 ms with 16, 400 ms one after the other.
+constexpr size_t kSyncThreads = 16;
+
+bool SyncFile(const std::string& host_path) {
+    int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Syncs the waiting files and renames each over its target. The files are
+// synced side by side, several threads at once, so that the file system
+// commits its journal once for many of them: in a row each fsync pays its
+// own commit (about 3 ms here), and a syncfs of the whole file system would
+// wait for whatever other programs wrote there too (seconds on a busy
+// disk). Renaming only after the sync keeps each old target whole until its
+// new file is on the disk.
+void SettleGroup() {
+    ReplacingGroup& group = TheGroup();
+    std::vector<char> synced(group.pending.size(), 0);
+    size_t workers = std::min<size_t>(kSyncThreads, group.pending.size());
+    auto sync_share = [&](size_t first) {
+        for (size_t i = first; i < group.pending.size(); i += workers)
+            synced[i] = SyncFile(group.pending[i].temp_path) ? 1 : 0;
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w) {
+        try {
+            threads.emplace_back(sync_share, w);
+        } catch (const std::system_error&) {
+            sync_share(w); // no thread to spare: this one syncs that share too
+        }
+    }
+    if (workers > 0)
+        sync_share(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < group.pending.size(); ++i) {
+        const PendingReplacement& p = group.pending[i];
+        bool ok = synced[i] && ::rename(p.temp_path.c_str(), p.target_path.c_str()) == 0;
+        DirectoryChanged(p.target_path);
+        if (!ok) {
+            ::unlink(p.temp_path.c_str());
+            group.failed.push_back(p.position);
+        }
+    }
+    group.pending.clear();
+}
+
+// A file about to be opened that waits in the group is put in place first,
+// so that it reads (or is written) as the program left it. A new file waits
+// under its upper-case name, which resolving cannot find yet.
+void SettleIfPending(const DosPath& path) {
+    std::vector<PendingReplacement>& pending = TheGroup().pending;
+    if (pending.empty() || path.parts.empty())
+        return;
+    auto same_name = [&](const PendingReplacement& p) {
+        return UpperCase(p.target_path.substr(p.target_path.rfind('/') + 1)) == path.parts.back();
+    };
+    if (std::none_of(pending.begin(), pending.end(), same_name))
+        return; // the usual case, found without a look at the disk
+    std::optional<std::string> parent = ResolveParent(path);
+    std::optional<std::string> existing = ResolveExisting(path);
+    for (const PendingReplacement& p : pending)
+        if ((parent && p.target_path == *parent + "/" + path.parts.back()) ||
+            (existing && p.target_path == *existing)) {
+            SettleGroup();
+            return;
+        }
+}
+
+// A replacing file's end: renamed over its target once it is on the disk,
+// or, inside a group, left for the group's one sync.
+bool FinishReplacing(File& file, bool ok) {
+    ReplacingGroup& group = TheGroup();
+    size_t position = group.open ? group.closed++ : 0;
+    if (group.open && ok) {
+        // Starts the file on its way to the disk without waiting, so that
+        // the group's one sync finds most of the writing done.
+        ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (::close(file.fd) == 0) {
+            group.pending.push_back({file.temp_path, file.target_path, position});
+            return true;
+        }
+        ::unlink(file.temp_path.c_str());
+        return false;
+    }
+    ok = ok && ::fsync(file.fd) == 0;
+    ok = ::close(file.fd) == 0 && ok;
+    ok = ok && ::rename(file.temp_path.c_str(), file.target_path.c_str()) == 0;
+    DirectoryChanged(file.target_path);
+    if (!ok)
+        ::unlink(file.temp_path.c_str());
+    return ok;
+}
+
 File* Register(File* file) {
     TheOpenFiles().files.push_back(file);
     return file;
@@ -189,6 +306,7 @@ bool RegularFile(int fd) {
 } // namespace
 
 File* fopen(std::string_view path, std::string_view mode_text) {
+    machine::ProgramWorked();
     std::optional<Mode> mode = ParseMode(mode_text);
     std::optional<DosPath> parsed = ParsePath(path);
     if (!mode || !parsed)
@@ -198,11 +316,14 @@ File* fopen(std::string_view path, std::string_view mode_text) {
         return nullptr;
     if (device != DeviceKind::None)
         return OpenDevice(device, *mode);
+    SettleIfPending(*parsed);
     std::optional<std::string> host =
         (mode->flags & O_CREAT) ? ResolveForWriting(*parsed) : ResolveExisting(*parsed);
     if (!host || (mode->write && (ReadOnly(*host) || machine::DriveWriteProtected(parsed->drive))))
         return nullptr;
     int fd = ::open(host->c_str(), mode->flags | O_CLOEXEC, 0666);
+    if (mode->flags & O_CREAT)
+        DirectoryChanged(*host);
     if (fd < 0)
         return nullptr;
     if (!RegularFile(fd)) {
@@ -218,6 +339,7 @@ File* fopen(std::string_view path, std::string_view mode_text) {
 }
 
 File* OpenReplacing(std::string_view path, std::string_view mode_text) {
+    machine::ProgramWorked();
     std::optional<Mode> mode = ParseMode(mode_text);
     std::optional<DosPath> parsed = ParsePath(path);
     if (!mode || !parsed || mode_text[0] != 'w' || mode->read)
@@ -226,6 +348,7 @@ File* OpenReplacing(std::string_view path, std::string_view mode_text) {
         return nullptr;
     if (DeviceOf(*parsed) != DeviceKind::None)
         return fopen(path, mode_text);
+    SettleIfPending(*parsed);
     std::optional<std::string> target = ResolveForWriting(*parsed);
     if (!target)
         return nullptr;
@@ -264,17 +387,14 @@ File* OpenHostForAppending(const std::string& host_path) {
 }
 
 int fclose(File* file) {
+    machine::ProgramWorked();
     if (!file)
         return EOF_;
     auto& open = TheOpenFiles().files;
     open.erase(std::remove(open.begin(), open.end(), file), open.end());
     bool ok = Flush(*file);
     if (!file->temp_path.empty()) {
-        ok = ok && ::fsync(file->fd) == 0;
-        ok = ::close(file->fd) == 0 && ok;
-        ok = ok && ::rename(file->temp_path.c_str(), file->target_path.c_str()) == 0;
-        if (!ok)
-            ::unlink(file->temp_path.c_str());
+        ok = FinishReplacing(*file, ok);
     } else if (file->fd >= 0) {
         ok = ::close(file->fd) == 0 && ok;
     }
@@ -285,9 +405,28 @@ int fclose(File* file) {
 void CloseAllFiles() {
     while (!TheOpenFiles().files.empty())
         fclose(TheOpenFiles().files.back());
+    SettleGroup();
+}
+
+void ReplacingGroupBegin() {
+    SettleGroup();
+    if (!TheGroup().open)
+        DirectoryCacheBegin();
+    TheGroup() = ReplacingGroup{};
+    TheGroup().open = true;
+}
+
+std::vector<size_t> ReplacingGroupEnd() {
+    SettleGroup();
+    std::vector<size_t> failed = std::move(TheGroup().failed);
+    if (TheGroup().open)
+        DirectoryCacheEnd();
+    TheGroup() = ReplacingGroup{};
+    return failed;
 }
 
 int fgetc(File* f) {
+    machine::ProgramWorked();
     if (!f || !f->can_read)
         return EOF_;
     if (!f->pushed.empty()) {
@@ -321,6 +460,7 @@ int ungetc(int c, File* f) {
 }
 
 int fputc(int c, File* f) {
+    machine::ProgramWorked();
     if (!f || !f->can_write)
         return EOF_;
     if (f->text && c == '\n')
@@ -330,6 +470,7 @@ int fputc(int c, File* f) {
 }
 
 size_t fread(void* buffer, size_t size, size_t count, File* f) {
+    machine::ProgramWorked();
     if (!f || size == 0)
         return 0;
     auto* bytes = static_cast<unsigned char*>(buffer);
@@ -351,6 +492,7 @@ size_t fread(void* buffer, size_t size, size_t count, File* f) {
 }
 
 size_t fwrite(const void* buffer, size_t size, size_t count, File* f) {
+    machine::ProgramWorked();
     if (!f || !f->can_write || size == 0)
         return 0;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
@@ -411,6 +553,7 @@ int ferror(File* f) {
 }
 
 int fseek(File* f, long offset, int whence) {
+    machine::ProgramWorked();
     if (!f || f->fd < 0 || !Flush(*f))
         return -1;
     DropReadAhead(*f);

@@ -3,6 +3,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/machine/drives.h"
+#include "platform/machine/session.h"
 #include "platform/machine/testing.h"
 
 #include <filesystem>
@@ -203,6 +204,62 @@ TEST(Files, NewFilesAndFoldersAreTheirOwnersUnderAnyUmask) {
         EXPECT_EQ(ReadAll("FOLDER\\INSIDE.TXT", "rb"), "text");
     }
     ::umask(old);
+}
+
+// Inside a group the closed files wait, unsynced, and are put in place
+// together at its end; one opened again is put in place first, and one that
+// cannot be put in place keeps its old file and is named by its position.
+TEST(Files, ReplacingGroupPutsItsFilesInPlaceTogether) {
+    machine::TestMachine m;
+    m.WriteFile("A.TXT", "old a");
+    m.WriteFile("C.TXT", "old c");
+    dos::ReplacingGroupBegin();
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) {
+        dos::File* f = dos::OpenReplacing(name, "wb");
+        ASSERT_NE(f, nullptr) << name;
+        dos::fputs(std::string("new ") + name, f);
+        EXPECT_EQ(dos::fclose(f), 0) << name;
+    }
+    EXPECT_EQ(m.ReadFile("A.TXT"), "old a");
+    EXPECT_FALSE(fs::exists(m.HostPath("B.TXT")));
+    EXPECT_EQ(ReadAll("B.TXT", "rb"), "new B.TXT"); // opening it settles the group
+    EXPECT_EQ(m.ReadFile("A.TXT"), "new A.TXT");
+    dos::File* d = dos::OpenReplacing("D.TXT", "wb");
+    dos::fputs("new d", d);
+    EXPECT_EQ(dos::fclose(d), 0);
+    fs::create_directory(m.HostPath("D.TXT")); // now the rename cannot land
+    EXPECT_EQ(dos::ReplacingGroupEnd(), std::vector<size_t>{3});
+    EXPECT_EQ(m.ReadFile("C.TXT"), "new C.TXT");
+    EXPECT_TRUE(fs::is_directory(m.HostPath("D.TXT")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m.c_root), fs::directory_iterator()), 4);
+    // Outside a group each close puts its file in place at once again.
+    Write("E.TXT", "wb", "e");
+    EXPECT_EQ(m.ReadFile("E.TXT"), "e");
+}
+
+// A program that polls the mouse between pieces of work (a printing loop
+// with an Abort button) is busy: its polls do not let machine time pass. The
+// same polls with nothing done between them are idle ones and do.
+TEST(Files, WorkBetweenPollsIsNoIdleWaiting) {
+    machine::TestMachine m;
+    dos::File* f = dos::fopen("OUT.TXT", "w");
+    ASSERT_NE(f, nullptr);
+    int64_t start = machine::MachineMilliseconds();
+    for (int i = 0; i < 100; ++i) {
+        machine::MouseRead();
+        dos::fputc('x', f);
+    }
+    EXPECT_EQ(machine::MachineMilliseconds(), start);
+    // One that works while it waits for the clock still sees the clock move.
+    uint32_t tick = machine::BiosTicks();
+    int rounds = 0;
+    for (; machine::BiosTicks() == tick && rounds < 100000; ++rounds)
+        dos::fputc('y', f);
+    EXPECT_LT(rounds, 1000);
+    dos::fclose(f);
+    for (int i = 0; i < 100; ++i)
+        machine::MouseRead();
+    EXPECT_GT(machine::MachineMilliseconds(), start + 500); // a tick every few polls
 }
 
 TEST(Files, PrinterAppendsToTheSpoolAndNulSwallows) {

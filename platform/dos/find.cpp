@@ -5,6 +5,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/paths.h"
+#include "platform/machine/machine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,6 +108,7 @@ void Fill(ffblk* block) {
 } // namespace
 
 int findfirst(std::string_view pattern, ffblk* block, int attributes) {
+    machine::ProgramWorked();
     if (!block)
         return -1;
     block->state.reset();

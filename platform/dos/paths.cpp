@@ -3,9 +3,11 @@
 #include "platform/machine/drives.h"
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace dos {
 namespace fs = std::filesystem;
@@ -91,10 +93,45 @@ bool SameIgnoringCase(const char* host_name, std::string_view upper) {
     return !host_name[i] && i == upper.size();
 }
 
+// The host names of a directory, by their upper-case form, as one read of
+// it gave them. Kept only while a command works through many names (COPY),
+// where a name that is not there would otherwise cost a read of its
+// directory each time it is looked up; the DOS services' own changes drop a
+// directory's names, and the end of the command drops them all.
+using NamesByUpperCase = std::unordered_map<std::string, std::vector<std::string>>;
+struct DirectoryCache {
+    int depth = 0;
+    std::unordered_map<std::string, NamesByUpperCase> directories;
+};
+DirectoryCache& TheDirectoryCache() {
+    static DirectoryCache cache;
+    return cache;
+}
+
+NamesByUpperCase ReadNames(const std::string& host_directory) {
+    NamesByUpperCase names;
+    DIR* dir = ::opendir(host_directory.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strlen(entry->d_name) <= 12) // longer names are no 8.3 name in any case
+            names[UpperCase(entry->d_name)].emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
 // The host names of a directory that are `dos_name` in some case. Plain
 // readdir: a lookup that misses the upper-case name reads the whole directory.
 std::vector<std::string> CaseVariants(const std::string& host_directory,
                                       std::string_view dos_name) {
+    DirectoryCache& cache = TheDirectoryCache();
+    if (cache.depth > 0) {
+        auto known = cache.directories.find(host_directory);
+        if (known == cache.directories.end())
+            known = cache.directories.emplace(host_directory, ReadNames(host_directory)).first;
+        auto names = known->second.find(std::string(dos_name));
+        return names == known->second.end() ? std::vector<std::string>{} : names->second;
+    }
     std::vector<std::string> names;
     DIR* dir = ::opendir(host_directory.c_str());
     if (!dir)
@@ -106,7 +143,45 @@ std::vector<std::string> CaseVariants(const std::string& host_directory,
     return names;
 }
 
+// The entry DOS sees by `dos_name`, and whether the name is taken at all.
+// Names created here are upper case, so one lstat is the usual hit; it also
+// comes first of its case variants in ListDirectory's order. A miss costs
+// one directory read and no stat of the names that do not match.
+struct Lookup {
+    std::optional<HostEntry> entry;
+    bool taken = false;
+};
+Lookup LookUp(const std::string& host_directory, int drive, std::string_view dos_name) {
+    HostEntry exact{std::string(dos_name), std::string(dos_name)};
+    if (Visible(host_directory + "/" + exact.host_name, drive, exact.directory))
+        return {exact, true};
+    std::vector<std::string> variants = CaseVariants(host_directory, dos_name);
+    std::sort(variants.begin(), variants.end());
+    for (std::string& name : variants) {
+        HostEntry entry{std::move(name), std::string(dos_name)};
+        if (Visible(host_directory + "/" + entry.host_name, drive, entry.directory))
+            return {std::move(entry), true};
+    }
+    return {std::nullopt, !variants.empty()};
+}
+
 } // namespace
+
+void DirectoryCacheBegin() {
+    ++TheDirectoryCache().depth;
+}
+
+void DirectoryCacheEnd() {
+    DirectoryCache& cache = TheDirectoryCache();
+    if (cache.depth > 0 && --cache.depth == 0)
+        cache.directories.clear();
+}
+
+void DirectoryChanged(const std::string& host_path) {
+    DirectoryCache& cache = TheDirectoryCache();
+    if (!cache.directories.empty())
+        cache.directories.erase(host_path.substr(0, host_path.rfind('/')));
+}
 
 std::string UpperCase(std::string_view text) {
     std::string upper(text);
@@ -190,20 +265,33 @@ std::string DosPathText(const DosPath& path) {
 
 std::vector<HostEntry> ListDirectory(const std::string& host_directory, int drive) {
     std::vector<HostEntry> candidates;
-    std::error_code ec;
-    for (fs::directory_iterator it(host_directory, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (ValidShortName(name))
-            candidates.push_back(HostEntry{name, UpperCase(name)});
-    }
-    std::sort(candidates.begin(), candidates.end(), [](const HostEntry& a, const HostEntry& b) {
-        return a.dos_name != b.dos_name ? a.dos_name < b.dos_name : a.host_name < b.host_name;
+    DIR* dir = ::opendir(host_directory.c_str());
+    if (!dir)
+        return candidates;
+    // The kind the directory read gives spares a stat for plain files and
+    // directories; only links and unknown kinds are looked at one by one.
+    std::vector<unsigned char> kinds;
+    while (const dirent* entry = ::readdir(dir))
+        if (ValidShortName(entry->d_name)) {
+            candidates.push_back(
+                HostEntry{entry->d_name, UpperCase(entry->d_name), entry->d_type == DT_DIR});
+            kinds.push_back(entry->d_type);
+        }
+    ::closedir(dir);
+    std::vector<size_t> order(candidates.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const HostEntry &x = candidates[a], &y = candidates[b];
+        return x.dos_name != y.dos_name ? x.dos_name < y.dos_name : x.host_name < y.host_name;
     });
     std::vector<HostEntry> entries;
-    for (HostEntry& entry : candidates) {
+    for (size_t i : order) {
+        HostEntry& entry = candidates[i];
         if (!entries.empty() && entries.back().dos_name == entry.dos_name)
             continue;
-        if (Visible(host_directory + "/" + entry.host_name, drive, entry.directory))
+        bool plain = kinds[i] == DT_REG || kinds[i] == DT_DIR;
+        if (plain || Visible(host_directory + "/" + entry.host_name, drive, entry.directory))
             entries.push_back(std::move(entry));
     }
     return entries;
@@ -220,19 +308,7 @@ bool ReadOnly(const std::string& host_path) {
 
 std::optional<HostEntry> FindEntry(const std::string& host_directory, int drive,
                                    std::string_view dos_name) {
-    // Names created here are upper case, so that is the usual hit; it also
-    // comes first of its case variants in ListDirectory's order.
-    HostEntry exact{std::string(dos_name), std::string(dos_name)};
-    if (Visible(host_directory + "/" + exact.host_name, drive, exact.directory))
-        return exact;
-    std::vector<std::string> variants = CaseVariants(host_directory, dos_name);
-    std::sort(variants.begin(), variants.end());
-    for (std::string& name : variants) {
-        HostEntry entry{std::move(name), std::string(dos_name)};
-        if (Visible(host_directory + "/" + entry.host_name, drive, entry.directory))
-            return entry;
-    }
-    return std::nullopt;
+    return LookUp(host_directory, drive, dos_name).entry;
 }
 
 std::optional<std::string> ResolveParent(const DosPath& path) {
@@ -271,12 +347,12 @@ std::optional<std::string> ResolveForWriting(const DosPath& path) {
     std::optional<std::string> parent = ResolveParent(path);
     if (!parent)
         return std::nullopt;
-    std::optional<HostEntry> entry = FindEntry(*parent, path.drive, path.parts.back());
-    if (entry)
-        return *parent + "/" + entry->host_name;
+    Lookup found = LookUp(*parent, path.drive, path.parts.back());
+    if (found.entry)
+        return *parent + "/" + found.entry->host_name;
     // Nothing visible by that name. A host entry DOS cannot see (a link out
     // of the drive, a pipe) must neither be written through nor shadowed.
-    if (NameTaken(*parent, path.parts.back()))
+    if (found.taken)
         return std::nullopt;
     return *parent + "/" + path.parts.back();
 }

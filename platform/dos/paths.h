@@ -48,6 +48,15 @@ std::optional<HostEntry> FindEntry(const std::string& host_directory, int drive,
 // Whether any host entry of the directory, seen or not, has this name in
 // some case: such a name is not free for a new entry.
 bool NameTaken(const std::string& host_directory, std::string_view dos_name);
+// Between these two, each directory a lookup misses in is read once and its
+// names kept (they nest; the last end drops what was kept). For one
+// command's work on many names; the DOS services' own changes call
+// DirectoryChanged with the host path of the entry they made, renamed or
+// removed, which drops the names of its directory.
+void DirectoryCacheBegin();
+void DirectoryCacheEnd();
+void DirectoryChanged(const std::string& host_path);
+
 // DOS read-only: the owner may not write (whoever runs the machine).
 bool ReadOnly(const std::string& host_path);
 

@@ -77,6 +77,32 @@ TEST(Paths, NamesDifferingOnlyInCaseShowAsOne) {
     EXPECT_EQ(Read("readme.txt"), "upper");
 }
 
+// While a command keeps directory reads, the machine's own changes are seen
+// at once: a removed or renamed host name no longer blocks a new entry, and
+// a made one blocks it.
+TEST(Paths, KeptDirectoryReadsFollowTheMachinesOwnChanges) {
+    machine::TestMachine m;
+    m.WriteFile("gone.txt", "g");
+    m.WriteFile("moved.txt", "m");
+    dos::ReplacingGroupBegin();
+    EXPECT_EQ(Read("NEW.TXT"), "<none>"); // the directory is read and kept
+    EXPECT_EQ(Read("GONE.TXT"), "g");
+    EXPECT_EQ(dos::unlink("GONE.TXT"), 0);
+    EXPECT_EQ(dos::rename("MOVED.TXT", "THERE.TXT"), 0);
+    EXPECT_EQ(dos::mkdir("NEW.TXT"), 0);
+    for (const char* name : {"GONE.TXT", "MOVED.TXT"}) {
+        dos::File* f = dos::fopen(name, "w");
+        ASSERT_NE(f, nullptr) << name;
+        dos::fclose(f);
+    }
+    EXPECT_EQ(dos::fopen("new.txt", "w"), nullptr); // a directory now
+    EXPECT_EQ(dos::mkdir("there.txt"), -1);
+    dos::ReplacingGroupEnd();
+    EXPECT_TRUE(fs::exists(m.HostPath("GONE.TXT")));
+    EXPECT_TRUE(fs::exists(m.HostPath("MOVED.TXT")));
+    EXPECT_TRUE(fs::is_directory(m.HostPath("NEW.TXT")));
+}
+
 TEST(Paths, NothingReachesOutsideTheDrive) {
     machine::TestMachine outside;
     outside.WriteFile("secret.txt", "secret");

@@ -1,6 +1,6 @@
 #include "platform/graphics/golden.h"
 
-#include "platform/graphics/little_endian.h"
+#include "platform/base/little_endian.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -75,7 +75,7 @@ int BlockPixel(std::string_view block, int x, int y) {
     if (block.size() < 4)
         return -1;
     const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
-    int width = Get16(bytes) + 1, height = Get16(bytes + 2) + 1;
+    int width = base::Get16(bytes) + 1, height = base::Get16(bytes + 2) + 1;
     if (x < 0 || y < 0 || x >= width || y >= height)
         return -1;
     // Each row holds its four planes in turn, the first plane the colour's

@@ -3,8 +3,8 @@
 // significant bit leftmost, then two unused bytes. Video memory holds one byte
 // a pixel, so blocks are converted eight pixels at a time on the way.
 
+#include "platform/base/little_endian.h"
 #include "platform/graphics/library.h"
-#include "platform/graphics/little_endian.h"
 
 #include <algorithm>
 #include <bit>
@@ -96,7 +96,7 @@ void putimage(int left, int top, const void* block, int operation) {
     if (!block || !lib.open)
         return;
     const auto* in = static_cast<const uint8_t*>(block);
-    const int width = Get16(in) + 1, height = Get16(in + 2) + 1;
+    const int width = base::Get16(in) + 1, height = base::Get16(in + 2) + 1;
     const int plane_bytes = (width + 7) / 8;
     const size_t row_bytes = 4 * static_cast<size_t>(plane_bytes);
     Clip clip = CurrentClip();

@@ -75,4 +75,18 @@ void ConsoleClear() {
     DisplayChanged();
 }
 
+void ConsoleRestore(const TextCell (&cells)[kTextRows][kTextColumns], int row, int column) {
+    State& s = Current();
+    {
+        LockGuard lock(s);
+        Video& v = s.video;
+        v.graphics = 0;
+        v.bios_mode = kBiosModeText;
+        std::copy(&cells[0][0], &cells[0][0] + kTextRows * kTextColumns, &v.text[0][0]);
+        v.cursor_row = static_cast<uint8_t>(std::clamp(row, 0, kTextRows - 1));
+        v.cursor_column = static_cast<uint8_t>(std::clamp(column, 0, kTextColumns - 1));
+    }
+    DisplayChanged();
+}
+
 } // namespace machine

@@ -121,6 +121,7 @@ void DeliverEvent(State& s, const InputEvent& e) {
             k.shift_flags ^= kInsert;
         k.words[k.tail] = word;
         k.tail = static_cast<uint8_t>((k.tail + 1) % kKeyBufferSize);
+        ++k.presses;
         break;
     }
     case InputKind::Shift:
@@ -214,11 +215,20 @@ int64_t ScriptEndMilliseconds() {
     return std::max(s.input.script_end_ms, NowMs(s));
 }
 
-void PostKey(uint16_t word) {
+bool PostKey(uint16_t word) {
     State& s = Current();
     LockGuard lock(s);
-    if (!KeyBufferFull(s.keyboard)) // when it is full the key is lost, as on the BIOS
-        DeliverEvent(s, {0, InputKind::Key, word, 0});
+    if (KeyBufferFull(s.keyboard)) // the key is lost, as on the BIOS
+        return false;
+    DeliverEvent(s, {0, InputKind::Key, word, 0});
+    return true;
+}
+
+void PostHostKey() {
+    State& s = Current();
+    LockGuard lock(s);
+    ++s.keyboard.presses;
+    Delivered(s);
 }
 
 void PostShiftFlags(uint16_t flags) {
@@ -240,6 +250,23 @@ void PostMousePosition(int x, int y) {
         Delivered(s);
     }
     DisplayChanged();
+}
+
+void PostHostPointer(bool over, int x_share, int y_share) {
+    State& s = Current();
+    LockGuard lock(s);
+    s.host.pointer_over = over ? 1 : 0;
+    s.host.pointer_x_share = std::clamp(x_share, 0, kPointerShareUnit - 1);
+    s.host.pointer_y_share = std::clamp(y_share, 0, kPointerShareUnit - 1);
+}
+
+bool PlaceMouseAtHostPointer(State& s) {
+    if (!s.host.pointer_over)
+        return false;
+    Extent e = MouseExtent(s);
+    PlaceMouse(s, static_cast<int>(int64_t{s.host.pointer_x_share} * e.width / kPointerShareUnit),
+               static_cast<int>(int64_t{s.host.pointer_y_share} * e.height / kPointerShareUnit));
+    return true;
 }
 
 void PostMouseMotion(int dx_mickeys, int dy_mickeys) {

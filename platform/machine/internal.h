@@ -33,6 +33,12 @@ bool ReleaseSlot(State& s, Slot& slot);
 // The descriptor of the shared memory, inherited by child processes.
 int StateDescriptor();
 
+// ---- Input (input.cpp) ------------------------------------------------------------------
+
+// Puts the mouse where the host pointer is over the picture (seamless mode);
+// false, changing nothing, when it is not over it. Lock held.
+bool PlaceMouseAtHostPointer(State& s);
+
 // ---- Scheduler (scheduler.cpp) --------------------------------------------------------
 
 void FutexWake(uint32_t* word);

@@ -92,6 +92,13 @@ uint16_t NamedKeyWord(std::string_view name) {
     return 0;
 }
 
+std::string_view NamedKeyName(uint16_t word) {
+    for (const NamedKey& key : kNamedKeys)
+        if (key.word == word)
+            return key.name;
+    return {};
+}
+
 uint16_t ModifiedKeyWord(uint16_t word, uint16_t shift_flags) {
     uint8_t scan = static_cast<uint8_t>(word >> 8);
     uint8_t ch = static_cast<uint8_t>(word & 0xFF);

@@ -14,6 +14,9 @@ uint16_t CharacterKeyWord(uint8_t ch);
 // DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL, F1 to F12; any case), or
 // 0 when there is no such name.
 uint16_t NamedKeyWord(std::string_view name);
+// The script name of a named key's word (the upper-case name NamedKeyWord
+// takes), or empty for a word that is not one of them.
+std::string_view NamedKeyName(uint16_t word);
 // What the key of `word` gives while Shift, Ctrl or Alt are held, with the
 // shift flags of bioskey(2): Ctrl and a letter give its control character,
 // Alt and a letter or digit an extended code, the function keys, Tab and the

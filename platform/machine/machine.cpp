@@ -83,7 +83,10 @@ int MouseReset() {
         s.mouse.show_counter = -1;
         s.mouse.rest_x = s.mouse.rest_y = 0;
         s.mouse.unseen_presses = 0;
-        CentreMouse(s);
+        // In seamless mode the user's pointer is already over the window:
+        // starting at the centre would put the next click where it is not.
+        if (!PlaceMouseAtHostPointer(s))
+            CentreMouse(s);
     }
     DisplayChanged();
     return 2;
@@ -124,6 +127,18 @@ MouseReading MouseRead() {
 }
 
 void MouseSetPosition(int x, int y) {
+    // The host pointer over the window in seamless mode is the pointer; a
+    // program that places it (every graphics start does) would otherwise
+    // move it away from where the user sees it.
+    State& s = Current();
+    {
+        LockGuard lock(s);
+        if (PlaceMouseAtHostPointer(s)) {
+            lock.Unlock();
+            DisplayChanged();
+            return;
+        }
+    }
     PostMousePosition(x, y);
 }
 
@@ -168,6 +183,13 @@ uint32_t BiosTicks() {
         IdlePoll(); // the classic busy wait for the next tick
     last.ticks = ticks;
     return ticks;
+}
+
+uint32_t KeyPresses() {
+    State& s = Current();
+    Pump();
+    LockGuard lock(s);
+    return s.keyboard.presses;
 }
 
 int bioskey(int command) {

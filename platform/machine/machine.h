@@ -71,8 +71,17 @@ uint32_t BiosTicks();                // 18.2 a second, counting from midnight
 // headless host reports it instead.
 int bioskey(int command);
 int kbhit(); // 1 when a character is waiting; never blocks
+// How many keys were pressed since the session started, those the host kept
+// for itself included: a program that sees it change while Alt is held knows
+// that Alt was part of a chord.
+uint32_t KeyPresses();
 int getch(); // one byte; an extended key gives 0, then its scan code
 void delay(unsigned milliseconds);
+// The DOS services call this when a program works through them (reads or
+// writes a file or a device, opens, closes, renames, searches): its next
+// polls of mouse, keys and clock are a busy program's, so they are not taken
+// for idle ones and it is not put to sleep between pieces of work.
+void ProgramWorked();
 
 // ---- Text console -----------------------------------------------------------------
 // Writes bytes to the 80 x 25 text console as the DOS console shows them: CR,
@@ -80,6 +89,9 @@ void delay(unsigned milliseconds);
 // screen scrolls at the bottom.
 void ConsoleWrite(std::string_view bytes);
 void ConsoleClear(); // CLS: blank screen, cursor home
+// Puts a whole text screen on the console in text mode, with the cursor at
+// (row, column): what a program outside the machine left on its own screen.
+void ConsoleRestore(const TextCell (&cells)[kTextRows][kTextColumns], int row, int column);
 
 // ---- Memory and clock -------------------------------------------------------------
 uint32_t FreeMemory();

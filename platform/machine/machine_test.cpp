@@ -171,6 +171,37 @@ TEST(Mouse, ResetCentresAndHidesShowAndHideNest) {
     EXPECT_EQ(MouseReset(), 0);
 }
 
+// Seamless mode with the host pointer over the window: a program's reset
+// starts the pointer where the host pointer is, in every mode's coordinates,
+// and placing it (as every graphics start does after the reset) leaves it
+// there. Away from the window, or captured, the driver is its own again.
+TEST(Mouse, ResetStartsWhereTheHostPointerIsOverTheWindow) {
+    TestMachine m;
+    SetBiosVideoMode(kBiosModeVga);
+    PostHostPointer(true, kPointerShareUnit / 4, kPointerShareUnit / 2);
+    EXPECT_EQ(MouseReset(), 2);
+    EXPECT_EQ(MouseRead().x, 160);
+    EXPECT_EQ(MouseRead().y, 240);
+    MouseSetPosition(320, 240);
+    EXPECT_EQ(MouseRead().x, 160);
+    SetBiosVideoMode(kBiosModeEga);
+    PostHostPointer(true, kPointerShareUnit - 1, kPointerShareUnit / 8);
+    MouseReset();
+    EXPECT_EQ(MouseRead().x, 639);
+    EXPECT_EQ(MouseRead().y, 43);
+    SetBiosVideoMode(kBiosModeText);
+    MouseReset();
+    EXPECT_EQ(MouseRead().y, 25);
+    PostHostPointer(false, 0, 0);
+    SetBiosVideoMode(kBiosModeVga);
+    MouseReset();
+    EXPECT_EQ(MouseRead().x, 320);
+    EXPECT_EQ(MouseRead().y, 240);
+    MouseSetPosition(100, 50);
+    EXPECT_EQ(MouseRead().x, 100);
+    EXPECT_EQ(MouseRead().y, 50);
+}
+
 TEST(Mouse, AClickBetweenTwoReadsIsSeenDownOnce) {
     TestMachine m;
     MouseReset();

@@ -293,11 +293,15 @@ int RunProgram(const std::string& host_path, const std::vector<std::string>& arg
     }
     BlockOnChild(pid);
     PumpUntilExit(output.read, pid);
+    // Running again before the child's slot goes: a parent still marked as
+    // blocked with no child left to wake it let machine time run on while
+    // this very code ran (seen under load: the next program started after
+    // the script's input had all been given).
+    SetBlocked(false);
     output.Close();
     ForgetChild(s, pid);
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    SetBlocked(false);
     if (WIFSIGNALED(status) && TakeStopped(pid)) {
         ReportStop(s, host_path);
         return 255;

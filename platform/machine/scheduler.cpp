@@ -37,7 +37,15 @@ constexpr int kIdlePollsBeforeWait = 8;
 // How often a real-time observer looks at the display for wait-for.
 constexpr int64_t kObserverLookNs = 20'000'000;
 
+// Polls that follow work through the DOS services (a file or device
+// written, ...) are a busy program's; it still waits once in this many of
+// them, so that one that works while it waits for the clock cannot stop
+// virtual time for good.
+constexpr int kBusyPollsBeforeWait = 256;
+
 thread_local int idle_polls = 0;
+thread_local int busy_polls = 0;
+thread_local bool worked = false;
 
 // How often a participant asleep in virtual time looks for slots whose
 // process died (killed, so it never left them), which would stop time.
@@ -329,15 +337,25 @@ void WakeInputWaiters(State& s) {
 }
 
 void IdlePoll() {
-    if (++idle_polls < kIdlePollsBeforeWait)
+    if (worked) {
+        worked = false;
+        idle_polls = 0;
+        if (++busy_polls < kBusyPollsBeforeWait)
+            return;
+    } else if (++idle_polls < kIdlePollsBeforeWait) {
         return;
-    idle_polls = 0;
+    }
+    idle_polls = busy_polls = 0;
     State& s = Current();
     WaitFor(NextTickMs(s, NowMs(s)), true);
 }
 
 void ResetIdle() {
     idle_polls = 0;
+}
+
+void ProgramWorked() {
+    worked = true;
 }
 
 int64_t NextTickMs(const State& s, int64_t now_ms) {

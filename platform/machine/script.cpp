@@ -77,8 +77,10 @@ std::string Button(const std::vector<Token>& t, size_t i, ScriptLine& line) {
         line.button = 1;
     else if (t[i].text == "right")
         line.button = 2;
+    else if (t[i].text == "middle")
+        line.button = 4;
     else
-        return "button must be left or right, not '" + t[i].text + "'";
+        return "button must be left, right or middle, not '" + t[i].text + "'";
     return {};
 }
 
@@ -138,9 +140,13 @@ std::string ParseFile(const std::vector<Token>& t, ScriptLine& line) {
 
 std::string ParseShift(const std::vector<Token>& t, ScriptLine& line) {
     if (t.size() != 3)
-        return "shift needs SHIFT, CTRL or ALT and down or up";
+        return "shift needs SHIFT, RSHIFT, CTRL or ALT and down or up";
     const std::string& key = t[1].text;
-    line.value = key == "SHIFT" ? 2 : key == "CTRL" ? 4 : key == "ALT" ? 8 : 0;
+    line.value = key == "SHIFT"    ? 2
+                 : key == "RSHIFT" ? 1
+                 : key == "CTRL"   ? 4
+                 : key == "ALT"    ? 8
+                                   : 0;
     if (line.value == 0)
         return "unknown shift key '" + key + "'";
     if (t[2].text != "down" && t[2].text != "up")

@@ -3,10 +3,11 @@
 // line, `#` starts a comment outside quotes, "TEXT" may hold \" and \\.
 //
 //   wait MS                      move X Y
-//   press [left|right]           release [left|right]
-//   click X Y [left|right]       dblclick X Y [left|right]
+//   press [left|right|middle]    release [left|right|middle]
+//   click X Y [left|right|middle] dblclick X Y [left|right|middle]
 //   key NAME                     type "TEXT"
-//   shift SHIFT|CTRL|ALT down|up toggle NUMLOCK|CAPSLOCK|SCROLLLOCK
+//   shift SHIFT|RSHIFT|CTRL|ALT down|up
+//   toggle NUMLOCK|CAPSLOCK|SCROLLLOCK
 //   wait-for graphics|text [MS]  wait-exit [MS]
 //   shot NAME.png                dump-text FILE
 //   expect-pixel X Y INDEX       expect-text "TEXT"
@@ -53,7 +54,7 @@ struct ScriptLine {
     int line_number = 0;
     int x = 0, y = 0;      // move, click, dblclick, expect-pixel
     int value = 0;         // wait and limits in ms, expect-pixel's index, shift and toggle bits
-    int button = 1;        // mouse button bit: 1 left, 2 right
+    int button = 1;        // mouse button bit: 1 left, 2 right, 4 middle
     bool down = false;     // shift
     bool graphics = false; // wait-for
     uint16_t key = 0;      // key

@@ -22,6 +22,7 @@ TEST(ScriptLanguage, LinesAndTheirArguments) {
     EXPECT_EQ(l.y, 20);
     EXPECT_EQ(l.button, 2);
     EXPECT_EQ(One("press").button, 1);
+    EXPECT_EQ(One("release middle").button, 4);
     EXPECT_EQ(One("key PgDn").key, 0x5100);
     EXPECT_EQ(One("key 1").key, 0x0231);
     EXPECT_EQ(One("key \"#\"").key, 0x0423);
@@ -38,6 +39,7 @@ TEST(ScriptLanguage, LinesAndTheirArguments) {
     l = One("shift CTRL down");
     EXPECT_EQ(l.value, 4);
     EXPECT_TRUE(l.down);
+    EXPECT_EQ(One("shift RSHIFT up").value, 1);
     EXPECT_EQ(One("toggle SCROLLLOCK").value, 16);
 
     std::vector<ScriptLine> lines;

@@ -55,12 +55,23 @@ int64_t ScriptEndMilliseconds();
 
 // Input that happens now (the window): applied at once and waking the
 // programs that wait for input.
-void PostKey(uint16_t word);          // scan << 8 | ascii, as the BIOS buffers it
+// scan << 8 | ascii, as the BIOS buffers it; false when the buffer was full
+// and the key was lost, as on the BIOS.
+bool PostKey(uint16_t word);
 void PostShiftFlags(uint16_t flags);  // all but the insert state, which Insert toggles
+// A key the host keeps for itself (Alt+Enter, Ctrl+F5): never buffered, but
+// counted as pressed (KeyPresses), so that Alt held with it is no Alt tap.
+void PostHostKey();
 void PostMousePosition(int x, int y); // driver coordinates, clamped to the screen
 // Relative motion in mickeys, turned into pixels by the driver's mickey ratio.
 void PostMouseMotion(int dx_mickeys, int dy_mickeys);
 void PostMouseButtons(int buttons);
+// Seamless mode: whether the host pointer is over the machine's picture, and
+// where, in 1/kPointerShareUnit of the picture's width and height. While it is
+// over, the pointer is the host's: a mouse reset starts the pointer there
+// rather than at the centre, and a program placing the pointer leaves it there.
+inline constexpr int kPointerShareUnit = 65536;
+void PostHostPointer(bool over, int x_share, int y_share);
 // CLOCK_MONOTONIC nanoseconds of the last delivered input.
 int64_t InputDeliveredNs();
 

@@ -88,6 +88,10 @@ void TakeProcessSlot(State& s) {
     LockGuard lock(s);
     for (int i = 0; i < kSlotCount; ++i)
         if (s.scheduler.slots[i].mode != SlotMode::Free && s.scheduler.slots[i].pid == getpid()) {
+            // A process that attaches is running, whatever the slot said: a
+            // slot left by an ended process whose number this one got again
+            // may say it waits, and time would run on while this one starts.
+            s.scheduler.slots[i].mode = SlotMode::Running;
             attachment.process_slot = i;
             return;
         }

@@ -34,6 +34,9 @@ struct KeyboardState {
     uint16_t words[kKeyBufferSize] = {}; // scan << 8 | ascii
     uint8_t head = 0, tail = 0;
     uint16_t shift_flags = 0;
+    // Every key pressed, buffered or kept by the host for itself (Alt+Enter),
+    // so that a program can tell Alt held with another key from Alt alone.
+    uint32_t presses = 0;
 };
 
 struct ClockState {
@@ -119,10 +122,15 @@ struct HostState {
     // Exit writes.
     uint8_t close_requested = 0;
     uint8_t close_answered = 0;
+    // In seamless mode, where the host pointer is over the machine's picture,
+    // in 1/kPointerShareUnit of its width and height; pointer_over is 0 when
+    // it is elsewhere, or the mouse is captured (see PostHostPointer).
+    uint8_t pointer_over = 0;
+    int32_t pointer_x_share = 0, pointer_y_share = 0;
 };
 
 inline constexpr uint32_t kStateMagic = 0x4B525645; // "KRVE"
-inline constexpr uint32_t kStateVersion = 5;
+inline constexpr uint32_t kStateVersion = 6;
 
 struct State {
     uint32_t magic = kStateMagic;

@@ -22,8 +22,11 @@
 namespace machine {
 namespace {
 
-// Polls in a row that saw nothing new before the program counts as waiting.
+// Polls in a row that saw nothing new before the program counts as waiting;
+// a program that works through the DOS services between its polls is busy,
+// and is put to sleep only after many more (as natively).
 constexpr int kIdlePollsBeforeWait = 8;
+constexpr int kBusyPollsBeforeWait = 256;
 // Each fiber's C stack and the room its call stack takes while it waits.
 constexpr size_t kStackBytes = 2 << 20;
 constexpr size_t kAsyncifyBytes = 1 << 20;
@@ -31,6 +34,8 @@ constexpr size_t kAsyncifyBytes = 1 << 20;
 constexpr double kYieldEveryMs = 200;
 
 int idle_polls = 0;
+int busy_polls = 0;
+bool worked = false;
 
 struct Fiber {
     emscripten_fiber_t fiber{};
@@ -358,9 +363,15 @@ bool QuietSinceLastIdleWait(State& s) {
 }
 
 void IdlePoll() {
-    if (++idle_polls < kIdlePollsBeforeWait)
+    if (worked) {
+        worked = false;
+        idle_polls = 0;
+        if (++busy_polls < kBusyPollsBeforeWait)
+            return;
+    } else if (++idle_polls < kIdlePollsBeforeWait) {
         return;
-    idle_polls = 0;
+    }
+    idle_polls = busy_polls = 0;
     State& s = Current();
     int64_t now = NowMs(s);
     int64_t wake = NextTickMs(s, now);
@@ -373,6 +384,10 @@ void IdlePoll() {
 
 void ResetIdle() {
     idle_polls = 0;
+}
+
+void ProgramWorked() {
+    worked = true;
 }
 
 int64_t NextTickMs(const State& s, int64_t now_ms) {

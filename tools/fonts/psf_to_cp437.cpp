@@ -11,6 +11,7 @@
 // leftmost; --cpp writes the same table as a C++ array `uint8_t NAME[256][height]`
 // in namespace gfx, for the header PATH that declares it.
 
+#include "platform/base/little_endian.h"
 #include "tools/fonts/cp437.h"
 
 #include <array>
@@ -50,7 +51,7 @@ std::optional<std::vector<uint8_t>> ReadGzip(const std::string& path) {
 }
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    return base::Get32(b.data() + at);
 }
 
 // Decodes one UTF-8 character at `at`, advancing it; 0xFFFFFFFF for a bad byte.
@@ -70,7 +71,7 @@ void ReadUnicodeTable1(const std::vector<uint8_t>& b, size_t at, PsfFont& font) 
     size_t glyph = 0;
     bool in_sequence = false;
     while (glyph < font.glyphs.size() && at + 1 < b.size()) {
-        char32_t c = b[at] | b[at + 1] << 8;
+        char32_t c = static_cast<char32_t>(base::Get16(b.data() + at));
         at += 2;
         if (c == 0xFFFF) {
             ++glyph;

@@ -2,7 +2,7 @@
 // Every data format the build compiles, by name: a compiler from the readable
 // source to the bytes the programs read, and its reverse.
 
-#include "tools/formats/result.h"
+#include "platform/formats/result.h"
 
 #include <cstdint>
 #include <span>

@@ -1,10 +1,10 @@
 #include "tools/formats/group_files.h"
 
+#include "platform/base/text.h"
 #include "tools/formats/source_text.h"
 #include "tools/formats/text_files.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace formats {
 
@@ -20,18 +20,11 @@ constexpr size_t kMaxEntries = 100;
 // stand, even inside a title.
 constexpr std::string_view kSectionWords[] = {"[BACK]", "[PROGRAMS]", "[GROUPS]", "*END*"};
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
-}
-
 std::string CheckTitle(std::string_view title) {
     if (title.size() > kMaxText) {
         return "the title holds at most 127 characters";
     }
-    std::string upper = Upper(title);
+    std::string upper = base::UpperCase(title);
     for (std::string_view word : kSectionWords) {
         if (upper.find(word) != std::string::npos) {
             return "the title may not hold " + std::string(word) +
@@ -58,7 +51,7 @@ bool IsEntry(std::string_view line, std::string_view extension) {
     if (blank == std::string_view::npos) {
         return false;
     }
-    std::string name = Upper(line.substr(0, blank));
+    std::string name = base::UpperCase(line.substr(0, blank));
     return IsDosName(line.substr(0, blank)) && name.size() > extension.size() &&
            name.ends_with(extension) && IsPosition(line.substr(blank + 1));
 }

@@ -12,7 +12,7 @@
 // An item: its title, its icon file, two numbers (half the screen's extent
 // when it was written), and the command line.
 
-#include "tools/formats/result.h"
+#include "platform/formats/result.h"
 
 #include <cstdint>
 #include <span>

@@ -1,5 +1,6 @@
 #include "tools/formats/help_file.h"
 
+#include "platform/formats/help_file.h"
 #include "tools/formats/source_text.h"
 #include "tools/formats/text_files.h"
 
@@ -12,9 +13,10 @@ namespace formats {
 
 namespace {
 
-constexpr size_t kLineChars = 127;
-constexpr size_t kTopicLines = 536;
-constexpr size_t kTopicLinks = 64;
+// The viewer's limits.
+constexpr size_t kLineChars = kHelpLineChars;
+constexpr size_t kTopicLines = kHelpTopicLines;
+constexpr size_t kTopicLinks = kHelpTopicLinks;
 
 struct Topic {
     int number = 0;

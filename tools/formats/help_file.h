@@ -12,7 +12,7 @@
 // naming a topic of the file, and every topic reachable from the contents
 // by links.
 
-#include "tools/formats/result.h"
+#include "platform/formats/result.h"
 
 #include <cstdint>
 #include <span>

@@ -92,5 +92,21 @@ TEST(ImageFiles, RefusesBadGridsAndBlocks) {
     EXPECT_FALSE(ReadPictureBytes(std::vector<uint8_t>{30, 0, 1, 0, 1, 0}, "P.TCI"));
 }
 
+// What the programs check before they put a block or take a file for an icon.
+TEST(ImageFiles, ProgramsCheckBlocksAgainstTheirHeaders) {
+    std::vector<uint8_t> icon(kIconBytes, 0);
+    icon[0] = icon[2] = 31;
+    EXPECT_TRUE(IsIconBlock(icon));
+    EXPECT_TRUE(BlockHoldsItsPixels(icon));
+    icon.push_back(0);
+    EXPECT_FALSE(IsIconBlock(icon)) << "an icon is exactly 518 bytes";
+    EXPECT_TRUE(BlockHoldsItsPixels(icon)) << "a block may be followed by more";
+    icon.resize(kIconBytes - 1);
+    EXPECT_FALSE(IsIconBlock(icon));
+    EXPECT_FALSE(BlockHoldsItsPixels(icon));
+    EXPECT_FALSE(BlockHoldsItsPixels(std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
+    EXPECT_FALSE(BlockHoldsItsPixels(std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
 } // namespace
 } // namespace formats

@@ -2,7 +2,7 @@
 // Sources that are a fixed set of "Name value" lines: every name once, in any
 // order. Used by the colour schemes and the clock saver's settings.
 
-#include "tools/formats/result.h"
+#include "platform/formats/result.h"
 
 #include <span>
 #include <string>

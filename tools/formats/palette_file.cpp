@@ -10,25 +10,6 @@ namespace {
 
 using PaletteResult = Result<Palette>;
 
-// atoi on one field: leading blanks, a sign, digits up to the first other byte.
-int FieldValue(std::span<const uint8_t> field) {
-    size_t i = 0;
-    while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) {
-        ++i;
-    }
-    int sign = 1;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+')) {
-        sign = field[i] == '-' ? -1 : 1;
-        ++i;
-    }
-    int v = 0;
-    while (i < field.size() && field[i] >= '0' && field[i] <= '9') {
-        v = v * 10 + (field[i] - '0');
-        ++i;
-    }
-    return sign * v;
-}
-
 } // namespace
 
 Result<Palette> ParsePaletteSource(std::string_view text, std::string_view file) {
@@ -75,41 +56,6 @@ std::string PaletteSource(const Palette& p) {
         out += row;
     }
     return out;
-}
-
-std::vector<uint8_t> PaletteBytes(const Palette& p) {
-    std::vector<uint8_t> out;
-    for (const auto& entry : p.levels) {
-        for (int v : entry) {
-            out.push_back(static_cast<uint8_t>('0' + v / 10));
-            out.push_back(static_cast<uint8_t>('0' + v % 10));
-        }
-    }
-    return out;
-}
-
-Result<Palette> ReadPaletteBytes(std::span<const uint8_t> bytes, std::string_view file) {
-    Palette p;
-    size_t pos = 0;
-    for (size_t field = 0; field < 48; ++field) {
-        size_t start = pos;
-        while (pos < bytes.size() && pos - start < 2) {
-            if (bytes[pos++] == '\n') {
-                break;
-            }
-        }
-        if (pos == start) {
-            return PaletteResult::Fail(ByteError(
-                file, pos, "the file ends before field " + std::to_string(field + 1) + " of 48"));
-        }
-        p.levels[field / 3][field % 3] = FieldValue(bytes.subspan(start, pos - start));
-    }
-    for (; pos < bytes.size(); ++pos) {
-        if (bytes[pos] != '\r' && bytes[pos] != '\n' && bytes[pos] != ' ') {
-            return PaletteResult::Fail(ByteError(file, pos, "bytes after the 48 fields"));
-        }
-    }
-    return PaletteResult::Ok(p);
 }
 
 } // namespace formats

@@ -42,6 +42,18 @@ TEST(PaletteFile, ReaderTakesOneDigitFieldsEndedByLineFeeds) {
     EXPECT_FALSE(ReadPaletteBytes(std::vector<uint8_t>(94, '1'), "S.PAL"));
 }
 
+// The welcome screen takes any bytes: a field past the end reads 0, and a
+// field skips white space before its digits as atoi does.
+TEST(PaletteFile, WelcomeScreenReadingTakesAnyBytes) {
+    std::string file = "\r5" + std::string(4, '2');
+    Palette p = PaletteFromBytes(std::vector<uint8_t>(file.begin(), file.end()));
+    EXPECT_EQ(p.levels[0][0], 5);
+    EXPECT_EQ(p.levels[0][2], 22);
+    EXPECT_EQ(p.levels[1][0], 0);
+    EXPECT_EQ(p.levels[15][2], 0);
+    EXPECT_EQ(PaletteFromBytes(std::vector<uint8_t>(94, '1')).levels[15][2], 0);
+}
+
 TEST(PaletteFile, RefusesBadSources) {
     std::string ramp = Ramp();
     EXPECT_EQ(ParsePaletteSource("1 0 0 0\n", "s.pal").error,

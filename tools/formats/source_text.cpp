@@ -143,10 +143,6 @@ std::string SourceError(std::string_view file, int line, std::string_view messag
     return std::string(file) + ":" + std::to_string(line) + ": " + std::string(message);
 }
 
-std::string ByteError(std::string_view file, size_t offset, std::string_view message) {
-    return std::string(file) + ": offset " + std::to_string(offset) + ": " + std::string(message);
-}
-
 std::string QuoteString(std::string_view bytes) {
     static const char* const kHex = "0123456789ABCDEF";
     std::string out = "\"";

@@ -3,7 +3,8 @@
 // quoted strings, "#" comments to the end of the line, and messages that name
 // the file and line.
 
-#include "tools/formats/result.h"
+#include "platform/formats/bytes.h"
+#include "platform/formats/result.h"
 
 #include <cstdint>
 #include <span>
@@ -33,8 +34,6 @@ Result<std::vector<SourceLine>> ReadSourceLines(std::string_view text, std::stri
 
 // "file:line: message".
 std::string SourceError(std::string_view file, int line, std::string_view message);
-// "file: offset N: message", for binary inputs.
-std::string ByteError(std::string_view file, size_t offset, std::string_view message);
 
 // A string written back as a source token, with escapes where needed.
 std::string QuoteString(std::string_view bytes);
@@ -63,14 +62,5 @@ Result<std::vector<std::string_view>> SplitLines(std::string_view text, std::str
 std::string_view ColourName(int index);
 // A colour given by name (any case) or by its number 0 to 15; -1 otherwise.
 int ParseColour(std::string_view word);
-
-// Little-endian access to byte buffers.
-inline void PutWord(std::vector<uint8_t>& out, int value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-inline int16_t GetWord(std::span<const uint8_t> bytes, size_t offset) {
-    return static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
 
 } // namespace formats

@@ -3,7 +3,7 @@
 // return and line feed on disk: group and item files, documents, batch files
 // and the desktop's settings file KARVEL.INI.
 
-#include "tools/formats/result.h"
+#include "platform/formats/result.h"
 
 #include <cstdint>
 #include <span>

@@ -123,6 +123,14 @@ TEST(WindowFile, ReaderRefusesWhatTheLoaderWouldMisread) {
         EXPECT_FALSE(w);
         EXPECT_EQ(w.error.substr(0, c.message.size()), c.message);
     }
+    // The toolkit's loader reads the records and leaves what follows them;
+    // everything else it refuses as the checker does.
+    for (size_t i = 0; i + 1 < cases.size(); ++i) {
+        EXPECT_FALSE(ReadWindowBytes(cases[i].bytes, "W", Trailing::ignored)) << i;
+    }
+    auto trailing = ReadWindowBytes(cases.back().bytes, "W", Trailing::ignored);
+    ASSERT_TRUE(trailing);
+    EXPECT_TRUE(trailing.value->controls.empty());
     std::vector<uint8_t> long_text = with({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     long_text.insert(long_text.end(), 256, 'x');
     long_text.insert(long_text.end(), {';', 0, 0, 0, 0, 0, 0});

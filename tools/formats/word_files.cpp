@@ -1,5 +1,8 @@
 #include "tools/formats/word_files.h"
 
+#include "platform/formats/clock_settings_file.h"
+#include "platform/formats/scheme_file.h"
+#include "platform/formats/word_files.h"
 #include "tools/formats/source_text.h"
 
 #include <iterator>
@@ -8,31 +11,21 @@ namespace formats {
 
 namespace {
 
-constexpr NamedField Colour(std::string_view name) {
-    return {name, 0, 15, true};
-}
-
+// The scheme file's own list: colours take a palette index, ThreeD 0 or 1.
 constexpr NamedField kSchemeFields[] = {
-    Colour("WindowBack"),      Colour("WindowText"),   Colour("WindowTitleText"),
-    Colour("WindowTitleBack"), Colour("FrameColour"),  Colour("ButtonFace"),
-    Colour("ButtonShadow"),    Colour("ButtonLight"),  Colour("ButtonText"),
-    Colour("FieldBack"),       Colour("FieldText"),    Colour("FieldShadow"),
-    Colour("FieldLight"),      Colour("CheckBack"),    Colour("CheckShadow"),
-    Colour("CheckLight"),      Colour("CheckMark"),    Colour("ListBack"),
-    Colour("ListText"),        Colour("ListShadow"),   Colour("ListLight"),
-    Colour("ListSelBack"),     Colour("ListSelText"),  Colour("GroupDark"),
-    Colour("GroupLight"),      Colour("ProgressBack"), Colour("ProgressText"),
-    Colour("Reserved27"),      Colour("Reserved28"),   Colour("ProgressFill"),
-    {"ThreeD", 0, 1, false},
+#define KARVEL_SCHEME_FIELD(name, initial, high) {#name, 0, high, high == 15},
+    KARVEL_SCHEME_ENTRIES(KARVEL_SCHEME_FIELD)
+#undef KARVEL_SCHEME_FIELD
 };
-static_assert(std::size(kSchemeFields) == 31);
+static_assert(std::size(kSchemeFields) == kSchemeWords);
 
-// The clock's radius stays within half the 350-line screen; an aspect value of
-// 0 or below would divide by zero or turn the clock upside down.
+// The clock saver's fields, with the ranges the saver keeps them in.
 constexpr NamedField kClockFields[] = {
-    {"FastReplot", 0, 1, false}, {"SchemeIndex", 0, 5, false},     {"ClockSize", 10, 174, false},
-    {"MoveStep", 1, 16, false},  {"AspectValue", 1, 32767, false}, {"GrayMode", 0, 1, false},
+#define KARVEL_CLOCK_FIELD(name, low, high) {#name, low, high, false},
+    KARVEL_CLOCK_SETTINGS_FIELDS(KARVEL_CLOCK_FIELD)
+#undef KARVEL_CLOCK_FIELD
 };
+static_assert(std::size(kClockFields) == static_cast<size_t>(ClockField::Count));
 
 } // namespace
 
@@ -49,25 +42,16 @@ Result<std::vector<uint8_t>> CompileWordFile(std::span<const NamedField> fields,
     if (!values) {
         return Result<std::vector<uint8_t>>::Fail(values.error);
     }
-    std::vector<uint8_t> out;
-    for (long v : *values.value) {
-        PutWord(out, static_cast<int>(v));
-    }
-    return Result<std::vector<uint8_t>>::Ok(std::move(out));
+    return Result<std::vector<uint8_t>>::Ok(WordRowBytes(*values.value));
 }
 
 Result<std::string> DecompileWordFile(std::span<const NamedField> fields,
                                       std::span<const uint8_t> bytes, std::string_view file) {
-    if (bytes.size() != fields.size() * 2) {
-        return Result<std::string>::Fail(ByteError(file, 0,
-                                                   "expected " + std::to_string(fields.size() * 2) +
-                                                       " bytes, found " +
-                                                       std::to_string(bytes.size())));
+    auto words = ReadWordRow(bytes, fields.size(), file);
+    if (!words) {
+        return Result<std::string>::Fail(words.error);
     }
-    std::vector<long> values;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        values.push_back(GetWord(bytes, i * 2));
-    }
+    std::vector<long> values(words.value->begin(), words.value->end());
     return Result<std::string>::Ok(NamedFieldsSource(fields, values));
 }
 

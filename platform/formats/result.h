@@ -1,6 +1,6 @@
 #pragma once
-// The answer of every reader and compiler: a value, or the message that says
-// where the input is wrong ("file:line: what is wrong").
+// The answer of every reader and compiler of the data files: a value, or the
+// message that says where the input is wrong ("file:line: what is wrong").
 
 #include <optional>
 #include <string>

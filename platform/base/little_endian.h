@@ -1,11 +1,11 @@
 #pragma once
-// 16- and 32-bit little-endian fields of the library's file formats and image
-// blocks.
+// 16- and 32-bit little-endian fields, as every file format and memory layout
+// of the machine stores them. The caller has checked that the bytes are there.
 
 #include <cstdint>
 #include <vector>
 
-namespace gfx {
+namespace base {
 
 inline void Put16(std::vector<uint8_t>& out, int value) {
     out.push_back(static_cast<uint8_t>(value & 0xFF));
@@ -25,4 +25,4 @@ inline uint32_t Get32(const uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-} // namespace gfx
+} // namespace base
