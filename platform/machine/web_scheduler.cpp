@@ -350,11 +350,11 @@ void WakeInputWaiters(State&) {
 
 // In real time a wake of the tab costs far more than a tick's poll does in
 // a process: a program that polls and finds the picture as it was at its
-// last wait sleeps a few ticks, up to the machine clock's next second (when
-// a clock on the screen changes), rather than one. Input still wakes it at
-// once, and the BIOS ticks it reads stay right; only a wait that counts
-// ticks without drawing ends up to that much later.
-constexpr int64_t kQuietWaitMs = 250;
+// last wait sleeps up to half a second, never past the machine clock's next
+// second (when a clock on the screen changes), rather than one tick. Input
+// still wakes it at once, and the BIOS ticks it reads stay right; only a
+// wait that counts ticks without drawing ends up to that much later.
+constexpr int64_t kQuietWaitMs = 500;
 bool QuietSinceLastIdleWait(State& s) {
     static uint32_t seen_generation = 0;
     bool quiet = s.video.generation == seen_generation;
