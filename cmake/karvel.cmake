@@ -52,8 +52,11 @@ file(WRITE ${KARVEL_TEST_ENVIRONMENT}
     # ... and read no configuration file of the user's.
     "set(ENV{XDG_CONFIG_HOME} [==[${CMAKE_BINARY_DIR}/test-config]==])\n")
 
+# karvel_test(name SOURCES ... DEPS ... [SERIAL]): SERIAL runs each of its
+# tests alone, for those that drive a real window in real time and lose
+# their input when the machine is loaded by the others.
 function(karvel_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS" ${ARGN})
     if(NOT KARVEL_TESTS)
         # Still a target, so that the test's own settings elsewhere apply;
         # never built, and GoogleTest need not be there.
@@ -70,9 +73,14 @@ function(karvel_test name)
     if(NOT KARVEL_TEST_ENVIRONMENT IN_LIST includes)
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${KARVEL_TEST_ENVIRONMENT})
     endif()
+    set(properties)
+    if(ARG_SERIAL)
+        set(properties PROPERTIES RUN_SERIAL TRUE)
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        DISCOVERY_TIMEOUT 60)
+        DISCOVERY_TIMEOUT 60
+        ${properties})
 endfunction()
 
 # karvel_test_library(name SOURCES a.cpp ... [DEPS lib ...])
