@@ -283,10 +283,13 @@ bool RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
         return false;
     }
     DosRun run = MachineRun(dos_path, arguments);
+    std::error_code ec;
+    std::string folder = DataFolder();
+    fs::create_directories(folder, ec);
     std::string used;
     for (const DosRun::Drive& drive : run.drives)
         used += drive.letter;
-    ScreenKeeper keeper = PrepareScreenKeeper(DataFolder(), used);
+    ScreenKeeper keeper = PrepareScreenKeeper(folder, used);
     run.keeper_letter = keeper.letter;
     run.keeper_folder = keeper.folder;
     std::string skipped;
@@ -295,9 +298,6 @@ bool RunDosProgram(Shell& shell, const std::string& dos_path, const std::string&
         Say("DOSBox cannot mount " + skipped +
             " (DOSBox's own, a folder name it cannot read, or a write-protected drive that this "
             "kernel cannot keep DOSBox from changing).");
-    std::error_code ec;
-    std::string folder = DataFolder();
-    fs::create_directories(folder, ec);
     // The settings live in memory, named to DOSBox by the descriptor it
     // inherits, so that no file of them outlives a run that was killed.
     int settings = static_cast<int>(::memfd_create("dosbox.conf", MFD_CLOEXEC));
