@@ -1,6 +1,6 @@
 #include "platform/command/confinement.h"
 
-#include "platform/command/dos_programs.h"
+#include "platform/command/host_folders.h"
 #include "platform/machine/drives.h"
 
 #include <cerrno>
@@ -54,14 +54,6 @@ uint64_t HandledRights(int abi) {
 // Only these rights can be given on a file rather than a folder.
 constexpr uint64_t kFileRights = kExecute | kWriteFile | kReadFile | kTruncate;
 
-std::string HomeFolder(const char* xdg_variable, const char* fallback) {
-    const char* xdg = std::getenv(xdg_variable);
-    if (xdg && *xdg)
-        return (fs::path(xdg) / "karvel").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / fallback / "karvel").string();
-}
-
 // An X display named by host and number (host:0) is reached over TCP; ":0"
 // and "unix:0" are local sockets.
 bool DisplayOverNetwork() {
@@ -97,9 +89,8 @@ Confinement MachineConfinement() {
             continue;
         (machine::DriveWriteProtected(drive) ? rules.readable : rules.writable).push_back(root);
     }
-    if (const char* data = std::getenv(kDataFolderVariable); data && *data)
-        rules.writable.push_back(data);
-    rules.readable.push_back(HomeFolder("XDG_CONFIG_HOME", ".config"));
+    rules.writable.push_back(DataFolder());
+    rules.readable.push_back(ConfigFolder());
     // What a dynamically linked program, DOSBox's window and its sound need.
     for (const char* system :
          {"/usr", "/lib", "/lib32", "/lib64", "/libx32", "/bin", "/sbin", "/etc", "/proc", "/sys",

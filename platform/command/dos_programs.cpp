@@ -10,6 +10,7 @@
 
 #include "platform/command/confinement.h"
 #include "platform/command/dos_screen.h"
+#include "platform/command/host_folders.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/drives.h"
 #include "platform/machine/session.h"
@@ -71,24 +72,8 @@ std::string WindowSection(const machine::HostWindow& window) {
     return text;
 }
 
-std::string HomeFolder(const char* xdg_variable, const char* fallback) {
-    const char* xdg = std::getenv(xdg_variable);
-    if (xdg && *xdg)
-        return (fs::path(xdg) / "karvel").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / fallback / "karvel").string();
-}
-
-// The data folder, as the host chose it (a shell started by hand has only
-// the default).
-std::string DataFolder() {
-    if (const char* chosen = std::getenv(kDataFolderVariable); chosen && *chosen)
-        return chosen;
-    return HomeFolder("XDG_DATA_HOME", ".local/share");
-}
-
 std::string UserConfiguration() {
-    return (fs::path(HomeFolder("XDG_CONFIG_HOME", ".config")) / "dosbox.conf").string();
+    return (fs::path(ConfigFolder()) / "dosbox.conf").string();
 }
 
 // DOSBox along the host's PATH (not the machine's).
