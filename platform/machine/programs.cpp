@@ -169,24 +169,17 @@ void PumpUntilExit(int output, pid_t pid) {
         ConsoleFromProgram(buffer, static_cast<size_t>(got));
 }
 
-// A program that crashed leaves the machine as it was at the crash; the
-// console comes back so that the report can be read.
-void ReportCrash(State& s, const std::string& host_path, int signal_number) {
+// A program that crashed or was stopped leaves the machine as it was then;
+// the console comes back, with the reason, so that it can be read.
+void ReportEnd(State& s, const std::string& host_path, int signal_number, bool stopped) {
     s.video.graphics = 0;
     s.video.bios_mode = kBiosModeText;
     s.mouse.show_counter = -1;
     std::string name = host_path.substr(host_path.find_last_of('/') + 1);
-    ConsoleWrite("\r\n" + name + " ended abnormally: " + strsignal(signal_number) + "\r\n");
-}
-
-// A program the stop key ended: the console comes back, as after a crash,
-// with the reason.
-void ReportStop(State& s, const std::string& host_path) {
-    s.video.graphics = 0;
-    s.video.bios_mode = kBiosModeText;
-    s.mouse.show_counter = -1;
-    std::string name = host_path.substr(host_path.find_last_of('/') + 1);
-    ConsoleWrite("\r\n" + StoppedMessage(name) + "\r\n");
+    ConsoleWrite(
+        "\r\n" +
+        (stopped ? StoppedMessage(name) : name + " ended abnormally: " + strsignal(signal_number)) +
+        "\r\n");
 }
 
 // The programs the stop key leaves alone: they end through their own Exit.
@@ -302,12 +295,8 @@ int RunProgram(const std::string& host_path, const std::vector<std::string>& arg
     ForgetChild(s, pid);
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFSIGNALED(status) && TakeStopped(pid)) {
-        ReportStop(s, host_path);
-        return 255;
-    }
     if (WIFSIGNALED(status)) {
-        ReportCrash(s, host_path, WTERMSIG(status));
+        ReportEnd(s, host_path, WTERMSIG(status), TakeStopped(pid));
         return 255;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
