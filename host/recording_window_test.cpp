@@ -44,44 +44,11 @@ constexpr int kGuardMs = 120'000; // real time a whole session may take
 constexpr int kStepMs = 30'000;   // real time a step may take to show
 constexpr int kScale = 2;
 
-std::vector<char*> Pointers(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    for (std::string& w : words)
-        pointers.push_back(w.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
+using host::WaitWithin;
 
 pid_t Spawn(std::vector<std::string> words, std::vector<std::string> variables,
             const std::string& errors_file) {
-    std::vector<char*> argv = Pointers(words), envp = Pointers(variables);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// The exit status, or -1 when it had not ended in time (it is killed then).
-int WaitWithin(pid_t pid, int timeout_ms) {
-    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    pollfd p{pidfd, POLLIN, 0};
-    int n;
-    while ((n = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
-    }
-    close(pidfd);
-    if (n != 1)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (n != 1)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return host::StartProgram(std::move(words), std::move(variables), errors_file);
 }
 
 std::vector<std::string> Environment(const std::vector<std::string>& more) {
@@ -98,7 +65,8 @@ std::vector<std::string> Environment(const std::vector<std::string>& more) {
 }
 
 struct RecordedWindow : host::testing::InstalledSession {
-    pid_t server = -1, karvel = -1;
+    host::VirtualScreen screen;
+    pid_t karvel = -1;
     std::string display;
     int left = 0, top = 0; // the window's corner on the X screen
 
@@ -110,26 +78,13 @@ struct RecordedWindow : host::testing::InstalledSession {
     void TearDown() override {
         if (karvel > 0)
             WaitWithin(karvel, 0);
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
+        host::StopVirtualScreen(screen);
         InstalledSession::TearDown();
     }
 
     bool StartServer() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp",
-                        "-screen", "0", "1600x1200x24"},
-                       Environment({}), "/dev/null");
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (server > 0 && poll(&p, 1, kStepMs) == 1 && read(fds[0], number, sizeof number - 1) > 0)
-            display = ":" + std::string(number, strcspn(number, "\n"));
-        close(fds[0]);
+        screen = host::StartVirtualScreen("1600x1200x24", kStepMs);
+        display = screen.display;
         return !display.empty();
     }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -71,6 +72,79 @@ HostRun RunCommand(std::vector<std::string> words, const std::string& errors_fil
     text << in.rdbuf();
     run.errors = text.str();
     return run;
+}
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& w : words)
+        pointers.push_back(w.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+pid_t StartProgram(std::vector<std::string> argv_words, std::vector<std::string> environment,
+                   const std::string& errors_file) {
+    std::vector<char*> argv = Pointers(argv_words), envp = Pointers(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = -1;
+    char** env = environment.empty() ? environ : envp.data();
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int WaitWithin(pid_t pid, int timeout_ms) {
+    if (pid <= 0)
+        return -1;
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd p{pidfd, POLLIN, 0};
+    int n;
+    while ((n = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+    }
+    close(pidfd);
+    if (n != 1)
+        kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (n != 1)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+VirtualScreen StartVirtualScreen(const std::string& geometry, int timeout_ms) {
+    VirtualScreen screen;
+    // The server says which display it took on a pipe (-displayfd).
+    int fds[2];
+    if (pipe(fds) != 0)
+        return screen;
+    screen.server = StartProgram({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                  "-nolisten", "tcp", "-screen", "0", geometry},
+                                 {}, "/dev/null");
+    close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char number[16] = {};
+    if (screen.server > 0 && poll(&p, 1, timeout_ms) == 1 &&
+        read(fds[0], number, sizeof number - 1) > 0)
+        screen.display = ":" + std::string(number, strcspn(number, "\n"));
+    close(fds[0]);
+    return screen;
+}
+
+void StopVirtualScreen(VirtualScreen& screen) {
+    if (screen.server > 0) {
+        kill(screen.server, SIGTERM);
+        waitpid(screen.server, nullptr, 0);
+    }
+    screen = VirtualScreen{};
 }
 
 } // namespace host

@@ -4,6 +4,7 @@
 // karvel_host_testing and add_dependencies(<your test> karvel).
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace host {
@@ -29,5 +30,23 @@ HostRun RunHost(const std::vector<std::string>& args, const std::string& errors_
 
 // The build tree's karvel.
 std::string HostProgram();
+
+// Starts argv[0] with argv and `environment` (NAME=VALUE, the whole of it;
+// empty: ours), its standard output going nowhere and its errors to
+// `errors_file`; its process id, or -1.
+pid_t StartProgram(std::vector<std::string> argv, std::vector<std::string> environment,
+                   const std::string& errors_file);
+// Waits for a process started so: its exit status (128 + the signal when
+// killed), or -1 when it had not ended within timeout_ms (it is killed then).
+int WaitWithin(pid_t pid, int timeout_ms);
+
+// A virtual X server of the test's own (Xvfb), on the display it says it
+// took; `display` is empty when it did not start within timeout_ms.
+struct VirtualScreen {
+    pid_t server = -1;
+    std::string display; // ":N"
+};
+VirtualScreen StartVirtualScreen(const std::string& geometry, int timeout_ms);
+void StopVirtualScreen(VirtualScreen& screen);
 
 } // namespace host

@@ -37,34 +37,11 @@ namespace fs = std::filesystem;
 // Real milliseconds a start may take before it counts as hung.
 constexpr int kGuardMs = 60'000;
 
-std::vector<char*> Pointers(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    for (std::string& w : words)
-        pointers.push_back(w.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Waits for the process through its descriptor; -1 when the guard ended it.
-int WaitWithin(pid_t pid, int timeout_ms) {
-    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    pollfd p{pidfd, POLLIN, 0};
-    int n;
-    while ((n = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
-    }
-    close(pidfd);
-    if (n != 1)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (n != 1)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using host::WaitWithin;
 
 struct WindowStarts : testing::Test {
     fs::path dir;
-    pid_t server = -1;
+    host::VirtualScreen screen;
     std::string display;
 
     void SetUp() override {
@@ -82,42 +59,12 @@ struct WindowStarts : testing::Test {
 
     // A fresh X server for each start: the bus helper is started only by the
     // first program on a display that has none.
-    bool StartServer(const std::string& screen = "1024x768x24") {
-        // The server says which display it took on a pipe (-displayfd).
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        std::vector<std::string> words = {"/usr/bin/Xvfb",
-                                          "-displayfd",
-                                          std::to_string(fds[1]),
-                                          "-nolisten",
-                                          "tcp",
-                                          "-screen",
-                                          "0",
-                                          screen};
-        std::vector<char*> argv = Pointers(words);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        int spawned = posix_spawn(&server, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        char number[16] = {};
-        display.clear();
-        if (spawned == 0 && poll(&p, 1, kGuardMs) == 1 &&
-            read(fds[0], number, sizeof number - 1) > 0)
-            display = ":" + std::string(number, strcspn(number, "\n"));
-        close(fds[0]);
+    bool StartServer(const std::string& geometry = "1024x768x24") {
+        screen = host::StartVirtualScreen(geometry, kGuardMs);
+        display = screen.display;
         return !display.empty();
     }
-    void StopServer() {
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-        server = -1;
-    }
+    void StopServer() { host::StopVirtualScreen(screen); }
 
     // One windowed start that must show the start command's output.
     int Start(const std::string& errors_file,
@@ -135,7 +82,6 @@ struct WindowStarts : testing::Test {
     pid_t Launch(std::vector<std::string> args, const std::string& errors_file) const {
         std::vector<std::string> words = {host::HostProgram()};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv = Pointers(words);
         std::vector<std::string> variables;
         for (char** v = environ; *v; ++v)
             if (std::strncmp(*v, "DISPLAY=", 8) != 0 &&
@@ -153,16 +99,7 @@ struct WindowStarts : testing::Test {
         // unloaded) leave allocations that are not ours; the headless tests
         // check the host's own code for leaks.
         variables.push_back("ASAN_OPTIONS=detect_leaks=0");
-        std::vector<char*> envp = Pointers(variables);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errors_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
+        return host::StartProgram(std::move(words), std::move(variables), errors_file);
     }
 
     std::string Errors(const std::string& errors_file) const {
@@ -390,7 +327,7 @@ TEST_F(WindowStarts, ASigtermedSessionLeavesNoProcessNotEvenAZombie) {
     do {
         left.clear();
         for (pid_t child : Children(getpid()))
-            if (child != server)
+            if (child != screen.server)
                 left.push_back(child);
     } while (!left.empty() && std::chrono::steady_clock::now() < limit);
     std::string described;
