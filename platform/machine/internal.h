@@ -30,6 +30,13 @@ int MySlotIndex(State& s);
 int FindFreeSlot(State& s); // -1 when all are taken; lock held
 // Frees a slot; a parent blocked on it runs again (true). Lock held.
 bool ReleaseSlot(State& s, Slot& slot);
+// Whether a waiting slot's wait is over at `now`: its deadline, delivered
+// input, or (an observer's) a change of the display or the session.
+bool Ready(const State& s, const Slot& slot, int64_t now);
+// Makes the slot running and wakes its process.
+void Wake(Slot& slot);
+// Wakes the waiting slots (observers or not) whose wait is over; true if any.
+bool WakeReady(State& s, int64_t now, bool observers);
 // The descriptor of the shared memory, inherited by child processes.
 int StateDescriptor();
 

@@ -72,31 +72,6 @@ void ReleaseDead(State& s) {
             ReleaseSlot(s, slot);
 }
 
-bool Ready(const State& s, const Slot& slot, int64_t now) {
-    if (slot.wake_at_ms <= now)
-        return true;
-    if (slot.wake_on_input && slot.input_seen != s.scheduler.input_seq)
-        return true;
-    return slot.observer && slot.wake_on_change &&
-           (slot.video_seen != s.video.generation || slot.status_seen != s.scheduler.status_seq);
-}
-
-void Wake(Slot& slot) {
-    slot.mode = SlotMode::Running;
-    FutexWake(&slot.futex);
-}
-
-bool WakeReady(State& s, int64_t now, bool observers) {
-    bool woke = false;
-    for (Slot& slot : s.scheduler.slots)
-        if (slot.mode == SlotMode::Waiting && (slot.observer != 0) == observers &&
-            Ready(s, slot, now)) {
-            Wake(slot);
-            woke = true;
-        }
-    return woke;
-}
-
 bool AnyRunning(State& s) {
     for (Slot& slot : s.scheduler.slots) {
         if (slot.mode != SlotMode::Running)
@@ -294,19 +269,6 @@ void WaitFor(int64_t wake_at_ms, bool on_input) {
     }
 }
 
-bool ReleaseSlot(State& s, Slot& slot) {
-    int parent = slot.parent_slot;
-    int parent_pid = slot.parent_pid;
-    slot = Slot{};
-    if (parent < 0 || parent >= kSlotCount)
-        return false;
-    Slot& waiting = s.scheduler.slots[parent];
-    if (waiting.mode != SlotMode::Blocked || waiting.pid != parent_pid)
-        return false;
-    Wake(waiting);
-    return true;
-}
-
 void BlockOnChild(int pid) {
     State& s = Current();
     int index = MySlotIndex(s);
@@ -356,14 +318,6 @@ void ResetIdle() {
 
 void ProgramWorked() {
     worked = true;
-}
-
-int64_t NextTickMs(const State& s, int64_t now_ms) {
-    constexpr int64_t kDayMs = 86'400'000;
-    int64_t day_ms = ((s.clock.epoch_ms + now_ms) % kDayMs + kDayMs) % kDayMs;
-    int64_t next_tick = day_ms * 1193180 / 65'536'000 + 1;
-    int64_t at = std::min((next_tick * 65'536'000 + 1193180 - 1) / 1193180, kDayMs);
-    return now_ms + (at - day_ms);
 }
 
 Observed Observe(int64_t until_ms, bool on_change) {
