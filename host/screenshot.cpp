@@ -34,6 +34,23 @@ std::string PicturesFromUserDirs() {
     return {};
 }
 
+// Writes the picture under a hidden name beside `path` and renames it into
+// place, so that a viewer watching the folder never opens half a picture and
+// a failed write leaves no broken file under the screenshot's name.
+bool WriteWhole(const std::string& path, const gfx::IndexedPicture& picture, std::string* error) {
+    fs::path target(path);
+    fs::path part = target.parent_path() / ("." + target.filename().string() + ".part");
+    std::error_code ec;
+    if (gfx::WritePng(part.string(), picture, error)) {
+        fs::rename(part, target, ec);
+        if (!ec)
+            return true;
+        *error = "cannot write " + path + ": " + ec.message();
+    }
+    fs::remove(part, ec);
+    return false;
+}
+
 } // namespace
 
 std::string DefaultScreenshotDirectory() {
@@ -91,12 +108,12 @@ bool SaveScreenshot(const machine::Video& video, const std::string& folder, bool
     int number = NextScreenshotNumber(folder);
     gfx::IndexedPicture picture = gfx::PictureOfVideo(video);
     std::string path = (fs::path(folder) / ScreenshotName(number, local)).string();
-    if (!gfx::WritePng(path, picture, error))
+    if (!WriteWhole(path, picture, error))
         return false;
     written->push_back(path);
     if (also_4x3 && picture.width == 640 && picture.height == 350) {
         path = (fs::path(folder) / ScreenshotName(number, local, "-4x3")).string();
-        if (!gfx::WritePng(path, StretchTo4x3(picture), error))
+        if (!WriteWhole(path, StretchTo4x3(picture), error))
             return false;
         written->push_back(path);
     }

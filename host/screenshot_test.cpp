@@ -91,6 +91,8 @@ TEST_F(Screenshot, TheEgaScreenIsSavedAsItIsAndStretchedTo4x3) {
     ASSERT_TRUE(SaveScreenshot(*video, folder.string(), true, kWhen, &written, &error)) << error;
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(fs::path(written[0]).filename(), "karvel-0002-20261222-072515.png");
+    // Each went in whole under its name: nothing half-written is left beside.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 }
 
 TEST_F(Screenshot, AFolderThatCannotBeMadeIsReported) {
