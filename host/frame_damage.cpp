@@ -28,8 +28,10 @@ uint8_t Level8(uint8_t level6) {
     return static_cast<uint8_t>(((level6 & 63) * 255 + 31) / 63);
 }
 
+// A mode the video memory cannot hold is shown as the console, never read.
 bool IsText(const machine::Video& v) {
-    return !v.graphics || v.width <= 0 || v.height <= 0;
+    return !v.graphics || v.width <= 0 || v.height <= 0 || v.width > machine::kVideoWidth ||
+           v.height > machine::kVideoHeight;
 }
 
 // Adds a rectangle, merged with the last when it continues it downwards (a
@@ -139,7 +141,13 @@ void UpdateGraphics(FrameTracker& t, const machine::Video& v, const machine::Mou
     for (int y = 0; y < t.frame.height; ++y) {
         if (!whole && marks && !(marks->words[y / 32] & (1u << (y % 32))))
             continue;
-        const uint8_t* source = &v.pixels[page][y * machine::kVideoWidth];
+        // The program draws on while the row is read: the row is taken once,
+        // so that the comparison and the scans below see the same pixels
+        // (a row drawn back to what was shown between them once sent the
+        // scans past its ends).
+        uint8_t row[machine::kVideoWidth];
+        std::memcpy(row, &v.pixels[page][y * machine::kVideoWidth], static_cast<size_t>(width));
+        const uint8_t* source = row;
         const uint8_t* kept = &t.shown[static_cast<size_t>(y * width)];
         if (!whole && std::memcmp(source, kept, static_cast<size_t>(width)) == 0)
             continue;
