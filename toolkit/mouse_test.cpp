@@ -39,8 +39,10 @@ TEST_F(MouseTest, ButtonBits) {
         EXPECT_EQ(MousePoll(0), 0);
     }
     Script("press left\npress right");
+    EXPECT_EQ(MousePoll(0), kLeftButton) << "each change is read in turn";
     EXPECT_EQ(MousePoll(0), kLeftButton + kRightButton);
     Script("release left\nrelease right");
+    MousePoll(0);
     MousePoll(0);
     machine::Current().mouse.buttons = 4; // the middle button, which scripts cannot press
     EXPECT_EQ(MousePoll(0), 0);
