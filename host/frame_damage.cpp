@@ -133,7 +133,7 @@ void UpdateGraphics(FrameTracker& t, const machine::Video& v, const machine::Mou
         for (int i = 0; i < 256; ++i)
             t.pairs[i] = uint64_t{colours[i >> 4]} << 32 | colours[i & 15];
     }
-    int page = v.visual_page < v.page_count ? v.visual_page : 0;
+    int page = machine::VisiblePage(v);
     if (page != t.shown_page)
         marks = nullptr; // the other page was drawn unseen
     t.shown_page = page;
@@ -238,7 +238,7 @@ void UpdateText(FrameTracker& t, const machine::Video& v, const machine::MouseSt
 
 RowMarks TakeRowMarks(machine::Video& video) {
     RowMarks marks;
-    int page = video.visual_page < video.page_count ? video.visual_page : 0;
+    int page = machine::VisiblePage(video);
     for (int w = 0; w < machine::kDirtyWords; ++w)
         marks.words[w] = __atomic_exchange_n(&video.dirty_rows[page][w], 0u, __ATOMIC_ACQUIRE);
     return marks;
