@@ -141,14 +141,17 @@ void UpdateGraphics(FrameTracker& t, const machine::Video& v, const machine::Mou
     for (int y = 0; y < t.frame.height; ++y) {
         if (!whole && marks && !(marks->words[y / 32] & (1u << (y % 32))))
             continue;
-        // The program draws on while the row is read: the row is taken once,
-        // so that the comparison and the scans below see the same pixels
-        // (a row drawn back to what was shown between them once sent the
-        // scans past its ends).
-        uint8_t row[machine::kVideoWidth];
-        std::memcpy(row, &v.pixels[page][y * machine::kVideoWidth], static_cast<size_t>(width));
-        const uint8_t* source = row;
+        const uint8_t* drawn = &v.pixels[page][y * machine::kVideoWidth];
         const uint8_t* kept = &t.shown[static_cast<size_t>(y * width)];
+        if (!whole && std::memcmp(drawn, kept, static_cast<size_t>(width)) == 0)
+            continue;
+        // The program draws on while the row is read: a changed row is taken
+        // once, so that the comparison and the scans below see the same
+        // pixels (a row drawn back to what was shown between them once sent
+        // the scans past its ends).
+        uint8_t row[machine::kVideoWidth];
+        std::memcpy(row, drawn, static_cast<size_t>(width));
+        const uint8_t* source = row;
         if (!whole && std::memcmp(source, kept, static_cast<size_t>(width)) == 0)
             continue;
         int x1 = 0, x2 = width;
