@@ -1,6 +1,7 @@
 // List boxes and the scroll bars beside them. The rows belong to the caller;
 // a list control only gives the place they are drawn in.
 
+#include "platform/base/text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/controls.h"
@@ -147,9 +148,6 @@ void ListStep(const Control& list, Control* scroll_bar, int& first, int count, i
 
 int ListRowWithLetter(std::span<const std::string> rows, int count, int selected, char letter) {
     count = std::min(count, static_cast<int>(rows.size()));
-    auto upper = [](char c) {
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    };
     for (int k = 1; k <= count; ++k) {
         int row = ((selected + k) % count + count) % count;
         // Read as the user reads the line: an extension's dot or a bracket
@@ -158,7 +156,7 @@ int ListRowWithLetter(std::span<const std::string> rows, int count, int selected
         size_t first = 0;
         while (first < text.size() && !std::isalnum(static_cast<unsigned char>(text[first])))
             ++first;
-        if (first < text.size() && upper(text[first]) == upper(letter))
+        if (first < text.size() && base::UpperChar(text[first]) == base::UpperChar(letter))
             return row;
     }
     return -1;
