@@ -54,7 +54,7 @@ class InstallerTest : public ::testing::Test {
 protected:
     void SetUp() override { Start(machine::Adapter::Vga); }
     void TearDown() override {
-        toolkit::DialogStartHook = nullptr;
+        toolkit::Kit().hooks.dialog_start = nullptr;
         installer::MessageShownHook = nullptr;
         machine_under_test.reset();
         fs::remove_all(disk);
@@ -80,7 +80,7 @@ protected:
         toolkit::ToolkitReset();
         dos::setdisk(0);
         dos::chdir("\\");
-        toolkit::DialogStartHook = [this](toolkit::Window* w) { Answer(w); };
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) { Answer(w); };
         installer::MessageShownHook = [this](const std::vector<std::string>& m) {
             messages.push_back(m);
         };

@@ -6,21 +6,7 @@
 
 namespace toolkit {
 
-int MouseX = 0;
-int MouseY = 0;
-
 namespace {
-
-struct MouseLayer {
-    bool present = false;
-    uint8_t video_mode = machine::kBiosModeText;
-    // Kept instead of MouseX/MouseY when a text mode is current; the system
-    // never polls in text modes, the pair only completes the conversion.
-    int text_row = 0;
-    int text_column = 0;
-};
-
-MouseLayer mouse;
 
 // Driver units per screen unit: character cells of 16 x 8 in the 40-column
 // modes, 8 x 8 in the 80-column and monochrome modes, pixels otherwise.
@@ -45,40 +31,35 @@ DriverScale ScaleOf(uint8_t video_mode) {
 
 } // namespace
 
-void MouseLayerReset() {
-    mouse = MouseLayer{};
-    MouseX = MouseY = 0;
-}
-
 void MouseInit(int row, int column) {
-    mouse.present = false;
-    mouse.video_mode = machine::BiosVideoMode();
+    Kit().mouse.present = false;
+    Kit().mouse.video_mode = machine::BiosVideoMode();
     if (machine::MouseReset() == 0)
         return;
-    DriverScale scale = ScaleOf(mouse.video_mode);
+    DriverScale scale = ScaleOf(Kit().mouse.video_mode);
     machine::MouseSetPosition(column * scale.x, row * scale.y);
     // In a text mode the pointer is character 27 in yellow on black.
     machine::MouseSetTextPointer(0, 0x0000, 0x0E1B);
-    mouse.present = true;
+    Kit().mouse.present = true;
 }
 
 void MouseShutdown() {
     machine::MouseHidePointer();
-    mouse.present = false;
+    Kit().mouse.present = false;
 }
 
 void MouseShow() {
-    if (mouse.present)
+    if (Kit().mouse.present)
         machine::MouseShowPointer();
 }
 
 void MouseHide() {
-    if (mouse.present)
+    if (Kit().mouse.present)
         machine::MouseHidePointer();
 }
 
 int MousePoll(int wait_release) {
-    if (!mouse.present)
+    if (!Kit().mouse.present)
         return 0;
     machine::MouseReading reading = machine::MouseRead();
     int bits = 0;
@@ -91,25 +72,26 @@ int MousePoll(int wait_release) {
             while (reading.buttons != 0)
                 reading = machine::MouseRead();
     }
-    DriverScale scale = ScaleOf(mouse.video_mode);
+    DriverScale scale = ScaleOf(Kit().mouse.video_mode);
     if (scale.text) {
-        mouse.text_row = reading.y / scale.y;
-        mouse.text_column = reading.x / scale.x;
+        Kit().mouse.text_row = reading.y / scale.y;
+        Kit().mouse.text_column = reading.x / scale.x;
     } else {
-        MouseX = reading.x;
-        MouseY = reading.y;
+        Kit().MouseX = reading.x;
+        Kit().MouseY = reading.y;
     }
     return bits;
 }
 
 void MouseSetSpeed(int horizontal, int vertical) {
-    if (mouse.present)
+    if (Kit().mouse.present)
         machine::MouseSetMickeys(horizontal, vertical);
 }
 
 int MouseHideNear(int x1, int y1, int x2, int y2) {
     MousePoll(0);
-    if (x1 - 32 <= MouseX && MouseX <= x2 + 32 && y1 - 32 <= MouseY && MouseY <= y2 + 32) {
+    if (x1 - 32 <= Kit().MouseX && Kit().MouseX <= x2 + 32 && y1 - 32 <= Kit().MouseY &&
+        Kit().MouseY <= y2 + 32) {
         MouseHide();
         return 1;
     }
@@ -127,7 +109,8 @@ PointerHidden::~PointerHidden() {
 
 PointerHidden HidePointerNear(int x1, int y1, int x2, int y2) {
     MousePoll(0);
-    if (x1 - 32 < MouseX && MouseX < x2 + 32 && y1 - 32 < MouseY && MouseY < y2 + 32) {
+    if (x1 - 32 < Kit().MouseX && Kit().MouseX < x2 + 32 && y1 - 32 < Kit().MouseY &&
+        Kit().MouseY < y2 + 32) {
         MouseHide();
         return PointerHidden(true);
     }

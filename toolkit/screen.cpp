@@ -8,15 +8,6 @@
 
 namespace toolkit {
 
-void MouseLayerReset(); // mouse.cpp: absent, position 0, 0
-
-int ScreenMaxX = 0;
-int ScreenMaxY = 0;
-int ScreenMinX = 0;
-int ScreenMinY = 0;
-int MaxColour = 0;
-bool FileDialogFirstUse = true;
-
 namespace {
 
 struct DacLevels {
@@ -31,7 +22,7 @@ constexpr DacLevels kSystemPalette[14] = {
 
 // Fewer than 16 colours: black on white, so that every window stays legible.
 void UseTwoColours() {
-    ColourSchemeRecord& s = ColourScheme;
+    ColourSchemeRecord& s = Kit().ColourScheme;
     s.WindowBack = 15;
     s.WindowText = 0;
     s.WindowTitleText = 15;
@@ -47,7 +38,7 @@ void UseTwoColours() {
 } // namespace
 
 void GraphicsOpen(int driver, int mode, int detect) {
-    FileDialogFirstUse = true;
+    Kit().FileDialogFirstUse = true;
     if (detect != 0)
         gfx::detectgraph(&driver, &mode);
     gfx::initgraph(&driver, &mode, "");
@@ -55,16 +46,16 @@ void GraphicsOpen(int driver, int mode, int detect) {
         dos::printf("\n\r%s\n\r", gfx::grapherrormsg(error).c_str());
         dos::exit(0);
     }
-    ScreenMaxX = gfx::getmaxx();
-    ScreenMaxY = gfx::getmaxy();
-    ScreenMinX = 0;
-    ScreenMinY = 0;
-    MaxColour = gfx::getmaxcolor();
+    Kit().ScreenMaxX = gfx::getmaxx();
+    Kit().ScreenMaxY = gfx::getmaxy();
+    Kit().ScreenMinX = 0;
+    Kit().ScreenMinY = 0;
+    Kit().MaxColour = gfx::getmaxcolor();
     if (driver == gfx::EGA || driver == gfx::VGA)
         PaletteSetup();
-    if (MaxColour < 15)
+    if (Kit().MaxColour < 15)
         UseTwoColours();
-    MouseInit(ScreenMaxY / 2, ScreenMaxX / 2);
+    MouseInit(Kit().ScreenMaxY / 2, Kit().ScreenMaxX / 2);
     MouseShow();
 }
 
@@ -81,12 +72,6 @@ void PaletteSetup() {
         gfx::setpalette(n, n);
         gfx::setrgbpalette(n, level.red, level.green, level.blue);
     }
-}
-
-void ScreenReset() {
-    ScreenMaxX = ScreenMaxY = ScreenMinX = ScreenMinY = MaxColour = 0;
-    FileDialogFirstUse = true;
-    MouseLayerReset();
 }
 
 } // namespace toolkit
