@@ -183,7 +183,7 @@ TEST_F(HelpTest, AShortTopicDoesNotScrollAndItsThumbSnapsBack) {
              [] { return "move 575 152\npress\nwait 50\nmove 575 300\nwait 50\nrelease\n"; },
              [] { return "key ESC\n"; }};
     int thumb_after_drag = -1;
-    HelpProgressHook = nullptr;
+    AccessoryHooks().help_progress = nullptr;
     toolkit::Kit().hooks.dialog_start =
         [&, hook = toolkit::Kit().hooks.dialog_start](toolkit::Window* w) {
             if (next_step == 2)
@@ -329,7 +329,7 @@ TEST_F(HelpTest, PrintingWritesThePlainTextAndCountsInSinglePrecision) {
                            "^\n"
                            "@2@\none\ntwo\nthree\nfour\nfive\nsix\n^\n");
     std::vector<int> shown;
-    HelpProgressHook = [&shown](int percent) { shown.push_back(percent); };
+    AccessoryHooks().help_progress = [&shown](int percent) { shown.push_back(percent); };
     ASSERT_EQ(HelpLoadTopic("PRINT.DOC", 1), 1);
     HelpPrintTopic();
     EXPECT_EQ(Printed(),
@@ -355,7 +355,7 @@ TEST_F(HelpTest, PrintAskedFromTheWindowAndAbortDropsTheRest) {
     // A press on Abort before the first character: OK drops the rest, but
     // the line's end is printed and the bar moves once more.
     std::vector<int> shown;
-    HelpProgressHook = [&shown](int percent) { shown.push_back(percent); };
+    AccessoryHooks().help_progress = [&shown](int percent) { shown.push_back(percent); };
     ASSERT_EQ(HelpLoadTopic("TEST.DOC", 1), 1);
     steps = {[] { return "key ENTER\n"; }};
     next_step = 0;

@@ -359,8 +359,8 @@ bool Act(Viewer& viewer, int result) {
 
 void ShowProgress(int percent) {
     toolkit::ProgressDraw(At(kProgress), percent);
-    if (HelpProgressHook)
-        HelpProgressHook(percent);
+    if (AccessoryHooks().help_progress)
+        AccessoryHooks().help_progress(percent);
 }
 
 bool AbortAsked(Window* window) {

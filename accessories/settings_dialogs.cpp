@@ -44,8 +44,6 @@ void FieldShow(Control& field, int value) {
     FieldShow(field, std::to_string(value));
 }
 
-std::function<void(std::string_view message)> SettingMessageHook;
-
 namespace {
 
 constexpr unsigned kSettingMessageMs = 600;
@@ -66,8 +64,8 @@ void SettingMessage(const char* message) {
         gfx::setcolor(0);
         gfx::outtextxy(100, 40, message);
     }
-    if (SettingMessageHook)
-        SettingMessageHook(message);
+    if (AccessoryHooks().setting_message)
+        AccessoryHooks().setting_message(message);
     machine::delay(kSettingMessageMs);
     toolkit::FrameClose(frame);
 }

@@ -85,7 +85,7 @@ TEST_F(SettingsDialogs, ASetTimeShowsTheMessageFor600Ms) {
          [&] { start = static_cast<int64_t>(machine::ProcessMilliseconds()); });
     std::string shown;
     int text_pixels = 0, outside_pixels = 0;
-    SettingMessageHook = [&](std::string_view message) {
+    AccessoryHooks().setting_message = [&](std::string_view message) {
         shown = message;
         // The message in colour 0 about the middle of the 200 x 80 frame at
         // (220, 160), and the frame's own edge just inside its corner; the
@@ -100,7 +100,7 @@ TEST_F(SettingsDialogs, ASetTimeShowsTheMessageFor600Ms) {
         gfx::setviewport(frame.left, frame.top, frame.right, frame.bottom, frame.clip);
     };
     SetTimeDialog();
-    SettingMessageHook = nullptr;
+    AccessoryHooks().setting_message = nullptr;
     EXPECT_EQ(shown, "Setting time...");
     EXPECT_GT(text_pixels, 20);
     EXPECT_EQ(outside_pixels, 0) << "no frame edge at (220, 160)";
@@ -115,7 +115,9 @@ TEST_F(SettingsDialogs, ASetTimeShowsTheMessageFor600Ms) {
 // with the values typed; mended, OK sets it.
 TEST_F(SettingsDialogs, AnInvalidTimeOrDateIsSaidAndTheDialogStaysWithItsValues) {
     std::vector<std::string> messages;
-    SettingMessageHook = [&](std::string_view message) { messages.emplace_back(message); };
+    AccessoryHooks().setting_message = [&](std::string_view message) {
+        messages.emplace_back(message);
+    };
     int message_controls = 0;
     Then(Backspaces(1) + "type \"25\"\n" + kTimeOk);
     // The message box over the dialog: message.win has its OK alone.
@@ -144,7 +146,7 @@ TEST_F(SettingsDialogs, AnInvalidTimeOrDateIsSaidAndTheDialogStaysWithItsValues)
     EXPECT_EQ(today.da_mon, 6);
     EXPECT_EQ(today.da_day, 15);
     EXPECT_EQ(messages, std::vector<std::string>{"Setting time..."});
-    SettingMessageHook = nullptr;
+    AccessoryHooks().setting_message = nullptr;
 }
 
 TEST_F(SettingsDialogs, AMinuteOfThreeHundredArrivesAsFortyFour) {

@@ -55,7 +55,7 @@ protected:
     void SetUp() override { Start(machine::Adapter::Vga); }
     void TearDown() override {
         toolkit::Kit().hooks.dialog_start = nullptr;
-        installer::MessageShownHook = nullptr;
+        installer::InstallerHooks().message_shown = nullptr;
         machine_under_test.reset();
         fs::remove_all(disk);
     }
@@ -81,7 +81,7 @@ protected:
         dos::setdisk(0);
         dos::chdir("\\");
         toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) { Answer(w); };
-        installer::MessageShownHook = [this](const std::vector<std::string>& m) {
+        installer::InstallerHooks().message_shown = [this](const std::vector<std::string>& m) {
             messages.push_back(m);
         };
     }
