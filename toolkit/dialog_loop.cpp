@@ -105,8 +105,9 @@ std::optional<int> HandleKey(DialogLoopState& loop) {
 }
 
 bool InDragZone(const Window* w) {
-    return w != nullptr && !w->title.empty() && w->x1 + 3 < Kit().MouseX &&
-           Kit().MouseX < w->x2 - 2 && w->y1 + 1 < Kit().MouseY && Kit().MouseY < w->y1 + 18;
+    const ToolkitState& kit = Kit();
+    return w != nullptr && !w->title.empty() && w->x1 + 3 < kit.MouseX && kit.MouseX < w->x2 - 2 &&
+           w->y1 + 1 < kit.MouseY && kit.MouseY < w->y1 + 18;
 }
 
 // The frame's outline and the rectangle inside it, in XOR, moved by (dx, dy).
@@ -123,15 +124,16 @@ void DragOutline(const Window& w, int dx, int dy) {
 // The outline follows the pointer, unlimited; only the final move is kept on
 // the screen.
 void DragWindow(Window& w) {
+    const ToolkitState& kit = Kit();
     WholeScreen(0);
-    int start_x = Kit().MouseX, start_y = Kit().MouseY, dx = 0, dy = 0;
+    int start_x = kit.MouseX, start_y = kit.MouseY, dx = 0, dy = 0;
     DragOutline(w, dx, dy);
     while (MousePoll(0) != 0) {
-        if (Kit().MouseX - start_x == dx && Kit().MouseY - start_y == dy)
+        if (kit.MouseX - start_x == dx && kit.MouseY - start_y == dy)
             continue;
         DragOutline(w, dx, dy);
-        dx = Kit().MouseX - start_x;
-        dy = Kit().MouseY - start_y;
+        dx = kit.MouseX - start_x;
+        dy = kit.MouseY - start_y;
         DragOutline(w, dx, dy);
     }
     DragOutline(w, dx, dy);

@@ -29,37 +29,41 @@ DriverScale ScaleOf(uint8_t video_mode) {
     }
 }
 
+MouseDriverState& Driver() {
+    return Kit().mouse;
+}
+
 } // namespace
 
 void MouseInit(int row, int column) {
-    Kit().mouse.present = false;
-    Kit().mouse.video_mode = machine::BiosVideoMode();
+    Driver().present = false;
+    Driver().video_mode = machine::BiosVideoMode();
     if (machine::MouseReset() == 0)
         return;
-    DriverScale scale = ScaleOf(Kit().mouse.video_mode);
+    DriverScale scale = ScaleOf(Driver().video_mode);
     machine::MouseSetPosition(column * scale.x, row * scale.y);
     // In a text mode the pointer is character 27 in yellow on black.
     machine::MouseSetTextPointer(0, 0x0000, 0x0E1B);
-    Kit().mouse.present = true;
+    Driver().present = true;
 }
 
 void MouseShutdown() {
     machine::MouseHidePointer();
-    Kit().mouse.present = false;
+    Driver().present = false;
 }
 
 void MouseShow() {
-    if (Kit().mouse.present)
+    if (Driver().present)
         machine::MouseShowPointer();
 }
 
 void MouseHide() {
-    if (Kit().mouse.present)
+    if (Driver().present)
         machine::MouseHidePointer();
 }
 
 int MousePoll(int wait_release) {
-    if (!Kit().mouse.present)
+    if (!Driver().present)
         return 0;
     machine::MouseReading reading = machine::MouseRead();
     int bits = 0;
@@ -72,26 +76,28 @@ int MousePoll(int wait_release) {
             while (reading.buttons != 0)
                 reading = machine::MouseRead();
     }
-    DriverScale scale = ScaleOf(Kit().mouse.video_mode);
+    ToolkitState& kit = Kit();
+    DriverScale scale = ScaleOf(kit.mouse.video_mode);
     if (scale.text) {
-        Kit().mouse.text_row = reading.y / scale.y;
-        Kit().mouse.text_column = reading.x / scale.x;
+        kit.mouse.text_row = reading.y / scale.y;
+        kit.mouse.text_column = reading.x / scale.x;
     } else {
-        Kit().MouseX = reading.x;
-        Kit().MouseY = reading.y;
+        kit.MouseX = reading.x;
+        kit.MouseY = reading.y;
     }
     return bits;
 }
 
 void MouseSetSpeed(int horizontal, int vertical) {
-    if (Kit().mouse.present)
+    if (Driver().present)
         machine::MouseSetMickeys(horizontal, vertical);
 }
 
 int MouseHideNear(int x1, int y1, int x2, int y2) {
     MousePoll(0);
-    if (x1 - 32 <= Kit().MouseX && Kit().MouseX <= x2 + 32 && y1 - 32 <= Kit().MouseY &&
-        Kit().MouseY <= y2 + 32) {
+    const ToolkitState& kit = Kit();
+    if (x1 - 32 <= kit.MouseX && kit.MouseX <= x2 + 32 && y1 - 32 <= kit.MouseY &&
+        kit.MouseY <= y2 + 32) {
         MouseHide();
         return 1;
     }
@@ -109,8 +115,9 @@ PointerHidden::~PointerHidden() {
 
 PointerHidden HidePointerNear(int x1, int y1, int x2, int y2) {
     MousePoll(0);
-    if (x1 - 32 < Kit().MouseX && Kit().MouseX < x2 + 32 && y1 - 32 < Kit().MouseY &&
-        Kit().MouseY < y2 + 32) {
+    const ToolkitState& kit = Kit();
+    if (x1 - 32 < kit.MouseX && kit.MouseX < x2 + 32 && y1 - 32 < kit.MouseY &&
+        kit.MouseY < y2 + 32) {
         MouseHide();
         return PointerHidden(true);
     }

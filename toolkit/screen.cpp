@@ -38,7 +38,8 @@ void UseTwoColours() {
 } // namespace
 
 void GraphicsOpen(int driver, int mode, int detect) {
-    Kit().FileDialogFirstUse = true;
+    ToolkitState& kit = Kit();
+    kit.FileDialogFirstUse = true;
     if (detect != 0)
         gfx::detectgraph(&driver, &mode);
     gfx::initgraph(&driver, &mode, "");
@@ -46,16 +47,16 @@ void GraphicsOpen(int driver, int mode, int detect) {
         dos::printf("\n\r%s\n\r", gfx::grapherrormsg(error).c_str());
         dos::exit(0);
     }
-    Kit().ScreenMaxX = gfx::getmaxx();
-    Kit().ScreenMaxY = gfx::getmaxy();
-    Kit().ScreenMinX = 0;
-    Kit().ScreenMinY = 0;
-    Kit().MaxColour = gfx::getmaxcolor();
+    kit.ScreenMaxX = gfx::getmaxx();
+    kit.ScreenMaxY = gfx::getmaxy();
+    kit.ScreenMinX = 0;
+    kit.ScreenMinY = 0;
+    kit.MaxColour = gfx::getmaxcolor();
     if (driver == gfx::EGA || driver == gfx::VGA)
         PaletteSetup();
-    if (Kit().MaxColour < 15)
+    if (kit.MaxColour < 15)
         UseTwoColours();
-    MouseInit(Kit().ScreenMaxY / 2, Kit().ScreenMaxX / 2);
+    MouseInit(kit.ScreenMaxY / 2, kit.ScreenMaxX / 2);
     MouseShow();
 }
 

@@ -186,6 +186,7 @@ void WindowSetTitle(Window* w, std::string_view title) {
 void WindowMove(Window* w, int dx, int dy) {
     if (w == nullptr)
         return;
+    const ToolkitState& kit = Kit();
     {
         PointerHidden pointer = HidePointer();
         WholeScreen(0);
@@ -194,14 +195,14 @@ void WindowMove(Window* w, int dx, int dy) {
         int width = w->x2 - w->x1, height = w->y2 - w->y1;
         int x1 = w->x1 + dx, y1 = w->y1 + dy;
         // Kept on the screen; each correction changes the offset with it.
-        if (x1 < Kit().ScreenMinX)
-            x1 = Kit().ScreenMinX;
-        if (y1 < Kit().ScreenMinY)
-            y1 = Kit().ScreenMinY;
-        if (x1 + width > Kit().ScreenMaxX)
-            x1 = Kit().ScreenMaxX - width;
-        if (y1 + height > Kit().ScreenMaxY)
-            y1 = Kit().ScreenMaxY - height;
+        if (x1 < kit.ScreenMinX)
+            x1 = kit.ScreenMinX;
+        if (y1 < kit.ScreenMinY)
+            y1 = kit.ScreenMinY;
+        if (x1 + width > kit.ScreenMaxX)
+            x1 = kit.ScreenMaxX - width;
+        if (y1 + height > kit.ScreenMaxY)
+            y1 = kit.ScreenMaxY - height;
         dx = x1 - w->x1;
         dy = y1 - w->y1;
         w->x1 = x1;
@@ -211,8 +212,8 @@ void WindowMove(Window* w, int dx, int dy) {
         gfx::getimage(w->x1, w->y1, w->x2, w->y2, w->saveUnder.data());
         gfx::putimage(w->x1, w->y1, picture.data(), gfx::COPY_PUT);
     }
-    for (int i = 0; i < Kit().ControlCount; ++i) {
-        Control& c = *Kit().ControlList[static_cast<size_t>(i)];
+    for (int i = 0; i < kit.ControlCount; ++i) {
+        Control& c = *kit.ControlList[static_cast<size_t>(i)];
         c.x1 += dx;
         c.x2 += dx;
         c.y1 += dy;
