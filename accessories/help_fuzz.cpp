@@ -30,8 +30,8 @@ void Check(bool holds) {
 // The help window's text area, as the viewer draws into it.
 toolkit::Control TextArea() {
     toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help");
-    Check(window != nullptr && toolkit::ControlCount > 3);
-    toolkit::Control area = *toolkit::ControlList[3];
+    Check(window != nullptr && toolkit::Kit().ControlCount > 3);
+    toolkit::Control area = *toolkit::Kit().ControlList[3];
     area.on_step = nullptr;
     toolkit::WindowClose(window);
     return area;

@@ -29,16 +29,16 @@ void FillInterior(const toolkit::Control& c, int colour) {
 // buttons, the current colour, the crossed box and the chosen tool.
 void PaintFurniture(const IconEditorState& editor) {
     for (int i = 0; i < static_cast<int>(kButtonColours.size()); ++i)
-        FillInterior(*toolkit::ControlList[kFirstColourButton + i], kButtonColours[i]);
-    FillInterior(*toolkit::ControlList[kColourBox], editor.colour);
+        FillInterior(*toolkit::Kit().ControlList[kFirstColourButton + i], kButtonColours[i]);
+    FillInterior(*toolkit::Kit().ControlList[kColourBox], editor.colour);
     {
-        const toolkit::Control& box = *toolkit::ControlList[kCrossedBox];
+        const toolkit::Control& box = *toolkit::Kit().ControlList[kCrossedBox];
         toolkit::PointerHidden hidden = toolkit::HidePointer();
-        gfx::setcolor(toolkit::ColourScheme.WindowText);
+        gfx::setcolor(toolkit::Kit().ColourScheme.WindowText);
         gfx::line(box.x1, box.y1, box.x2, box.y2);
         gfx::line(box.x1, box.y2, box.x2, box.y1);
     }
-    toolkit::Control& tool = *toolkit::ControlList[ToolControl(IconTool)];
+    toolkit::Control& tool = *toolkit::Kit().ControlList[ToolControl(IconTool)];
     tool.value = 1;
     toolkit::IconDraw(tool, 1);
 }
@@ -46,13 +46,13 @@ void PaintFurniture(const IconEditorState& editor) {
 // Whether the window file holds what the editor addresses: without this a
 // short or altered icon2.win would make it reach past the control list.
 bool WindowFits() {
-    if (toolkit::ControlCount < kIconControls)
+    if (toolkit::Kit().ControlCount < kIconControls)
         return false;
     for (int index : {kImageControl, kGridControl})
-        if (toolkit::ControlList[index]->type != toolkit::ControlType::ListBox)
+        if (toolkit::Kit().ControlList[index]->type != toolkit::ControlType::ListBox)
             return false;
     for (int tool = 0; tool < kToolCount; ++tool)
-        if (toolkit::ControlList[ToolControl(tool)]->type != toolkit::ControlType::Icon)
+        if (toolkit::Kit().ControlList[ToolControl(tool)]->type != toolkit::ControlType::Icon)
             return false;
     return true;
 }
@@ -60,7 +60,7 @@ bool WindowFits() {
 // ThreeD 0 and ListBack 15 only while the window opens: the image and the
 // grid start white inside plain frames whatever the scheme.
 toolkit::Window* OpenEditorWindow() {
-    toolkit::ColourSchemeRecord& scheme = toolkit::ColourScheme;
+    toolkit::ColourSchemeRecord& scheme = toolkit::Kit().ColourScheme;
     int16_t three_d = scheme.ThreeD, list_back = scheme.ListBack;
     scheme.ThreeD = 0;
     scheme.ListBack = 15;
@@ -107,7 +107,7 @@ bool ChooseColour(IconEditorState& editor, int index) {
     int colour = kButtonColours[static_cast<size_t>(index - kFirstColourButton)];
     if (colour != editor.colour) {
         editor.colour = colour;
-        FillInterior(*toolkit::ControlList[kColourBox], colour);
+        FillInterior(*toolkit::Kit().ControlList[kColourBox], colour);
     }
     toolkit::MousePoll(1);
     return true;
@@ -123,10 +123,11 @@ bool Draw(IconEditorState& editor, int) {
     CaptureImage(image, editor.undo_copy);
     int last_x = -1, last_y = -1;
     while (toolkit::MousePoll(0) != 0) {
-        if ((toolkit::MouseX == last_x && toolkit::MouseY == last_y) || !toolkit::ControlHit(grid))
+        if ((toolkit::Kit().MouseX == last_x && toolkit::Kit().MouseY == last_y) ||
+            !toolkit::ControlHit(grid))
             continue;
-        last_x = toolkit::MouseX;
-        last_y = toolkit::MouseY;
+        last_x = toolkit::Kit().MouseX;
+        last_y = toolkit::Kit().MouseY;
         Cell cell = CellAt(grid, last_x, last_y);
         if (cell.column > kIconSide || cell.row > kIconSide)
             continue;
@@ -170,11 +171,11 @@ constexpr Action kActions[kIconControls] = {
 } // namespace
 
 const toolkit::Control& EditorImage() {
-    return *toolkit::ControlList[kImageControl];
+    return *toolkit::Kit().ControlList[kImageControl];
 }
 
 const toolkit::Control& EditorGrid() {
-    return *toolkit::ControlList[kGridControl];
+    return *toolkit::Kit().ControlList[kGridControl];
 }
 
 void IconEditor() {
@@ -185,7 +186,7 @@ void IconEditor() {
     PaintFurniture(editor);
     // The keyboard starts on the grid, so the arrows and Space draw at once;
     // Tab still goes on to Undo and the tools.
-    toolkit::ControlList[kGridControl]->on_key = [&editor](int ch, int scan) {
+    toolkit::Kit().ControlList[kGridControl]->on_key = [&editor](int ch, int scan) {
         return GridKey(editor, ch, scan);
     };
     toolkit::DialogFocus(editor.window, kGridControl);

@@ -24,8 +24,9 @@ auto Nested(toolkit::Window* parent, Run&& run) {
 // a window file that does not is treated as one that cannot be opened.
 inline bool ControlsFit(std::initializer_list<std::pair<int, toolkit::ControlType>> wanted) {
     for (const auto& [index, type] : wanted)
-        if (index < 0 || index >= toolkit::ControlCount || toolkit::ControlList[index] == nullptr ||
-            toolkit::ControlList[index]->type != type)
+        if (index < 0 || index >= toolkit::Kit().ControlCount ||
+            toolkit::Kit().ControlList[index] == nullptr ||
+            toolkit::Kit().ControlList[index]->type != type)
             return false;
     return true;
 }

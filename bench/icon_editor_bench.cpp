@@ -25,12 +25,12 @@ int main(int argc, char** argv) {
     toolkit::GraphicsOpen(0, 0, 1);
     toolkit::SchemeLoad("BLUE2-3D.CLR");
     toolkit::Window* w = toolkit::WindowOpen("ICON2.WIN", "Icon Editor - Untitled");
-    if (!w || toolkit::ControlCount < accessories::kIconControls) {
+    if (!w || toolkit::Kit().ControlCount < accessories::kIconControls) {
         std::fprintf(stderr, "icon_editor_bench: ICON2.WIN is missing\n");
         return 1;
     }
-    const toolkit::Control& grid = *toolkit::ControlList[accessories::kGridControl];
-    const toolkit::Control& image = *toolkit::ControlList[accessories::kImageControl];
+    const toolkit::Control& grid = *toolkit::Kit().ControlList[accessories::kGridControl];
+    const toolkit::Control& image = *toolkit::Kit().ControlList[accessories::kImageControl];
     int colour = 0;
     for (int q = 0; q < accessories::kIconSide; ++q)
         for (int p = 0; p < accessories::kIconSide; ++p)

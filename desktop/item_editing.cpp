@@ -24,8 +24,6 @@ namespace desktop {
 
 namespace {
 
-using toolkit::ControlList;
-
 // Control indices of the two dialogs' window files.
 enum ProgramControl {
     kOk = 0,
@@ -59,18 +57,18 @@ int FieldHolds(const toolkit::Control& field) {
 }
 
 void FieldPut(int index, std::string_view text, FieldText& value) {
-    toolkit::Control& field = *ControlList[index];
+    toolkit::Control& field = *toolkit::Kit().ControlList[index];
     value.full = std::string(text);
     value.shown = value.full.substr(0, static_cast<size_t>(FieldHolds(field)));
     field.text = value.shown;
     toolkit::ControlClear(field);
     toolkit::ControlText(field.text, field, 0);
-    toolkit::CursorOn = 0;
-    toolkit::CursorNextBlink = 0;
+    toolkit::Kit().CursorOn = 0;
+    toolkit::Kit().CursorNextBlink = 0;
 }
 
 std::string FieldTake(int index, const FieldText& value) {
-    const std::string& text = ControlList[index]->text;
+    const std::string& text = toolkit::Kit().ControlList[index]->text;
     return text == value.shown ? value.full : text;
 }
 
@@ -100,7 +98,8 @@ struct Preview {
 
     void Show(int at_control) {
         control = at_control;
-        icon = IconCreate(icon_file, "", ControlList[control]->x1, ControlList[control]->y1);
+        icon = IconCreate(icon_file, "", toolkit::Kit().ControlList[control]->x1,
+                          toolkit::Kit().ControlList[control]->y1);
     }
     // Select Icon: a file of the current directory replaces the preview.
     void Choose(toolkit::Window* window) {
@@ -175,7 +174,8 @@ bool WriteReplacing(const std::string& file, const std::string& text) {
 }
 
 std::string Centre() {
-    return std::to_string(toolkit::ScreenMaxX / 2) + " " + std::to_string(toolkit::ScreenMaxY / 2);
+    return std::to_string(toolkit::Kit().ScreenMaxX / 2) + " " +
+           std::to_string(toolkit::Kit().ScreenMaxY / 2);
 }
 
 // The entry's icon drawn again at its loaded place, with the new file.
@@ -198,7 +198,7 @@ void ReplaceEntry(int entry, int kind, const std::string& file, const std::strin
 void AddEntry(int kind, const std::string& file, const std::string& icon_file,
               const std::string& title) {
     Group& g = Desk().group;
-    int x = toolkit::ScreenMaxX / 2, y = toolkit::ScreenMaxY / 2;
+    int x = toolkit::Kit().ScreenMaxX / 2, y = toolkit::Kit().ScreenMaxY / 2;
     IconFreePlace(title, x, y);
     g.entries.push_back(GroupEntry{kind, file, x, y, IconCreate(icon_file, title, x, y)});
     GroupWrite();
@@ -229,7 +229,7 @@ bool RunProgramWindow(ProgramDraft& draft, bool is_new) {
         toolkit::WindowOpen("i-new.win", is_new ? "New Program" : "Change Properties - PROGRAM");
     if (!w)
         return false;
-    if (toolkit::ControlCount < kProgramControls) {
+    if (toolkit::Kit().ControlCount < kProgramControls) {
         toolkit::WindowClose(w);
         return false;
     }
@@ -250,7 +250,7 @@ bool RunProgramWindow(ProgramDraft& draft, bool is_new) {
             Nested(w,
                    [&] { chosen = toolkit::FileDialog("Browse", kProgramPatterns, name, 0, 1); });
             if (chosen == 1)
-                FieldPut(kCommand, PathJoin("", toolkit::LastDirectory, name, ""),
+                FieldPut(kCommand, PathJoin("", toolkit::Kit().LastDirectory, name, ""),
                          draft.command_field);
         } else if (r == kProgramIcon) {
             draft.preview.Choose(w);
@@ -280,7 +280,7 @@ bool RunGroupWindow(GroupDraft& draft, bool is_new) {
         toolkit::WindowOpen("i-newg.win", is_new ? "New Group" : "Change Properties - GROUP");
     if (!w)
         return false;
-    if (toolkit::ControlCount < kGroupControls) {
+    if (toolkit::Kit().ControlCount < kGroupControls) {
         toolkit::WindowClose(w);
         return false;
     }

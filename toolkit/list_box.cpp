@@ -13,8 +13,6 @@
 
 namespace toolkit {
 
-int ListScrollDelay = 0;
-
 namespace {
 
 constexpr int kDefaultScrollDelayMs = 60;
@@ -42,8 +40,8 @@ void FollowWithThumb(Control* bar, const Control& list, int first, int count) {
 }
 
 void Pause() {
-    machine::delay(
-        static_cast<unsigned>(ListScrollDelay > 0 ? ListScrollDelay : kDefaultScrollDelayMs));
+    machine::delay(static_cast<unsigned>(Kit().ListScrollDelay > 0 ? Kit().ListScrollDelay
+                                                                   : kDefaultScrollDelayMs));
 }
 
 } // namespace
@@ -62,7 +60,7 @@ int HScrollTravel(const Control& bar) {
 
 void ListDraw(const Control& c, int first, int count, int selected,
               std::span<const std::string> rows) {
-    const ColourSchemeRecord& s = ColourScheme;
+    const ColourSchemeRecord& s = Kit().ColourScheme;
     bool three_d = s.ThreeD != 0;
     int xr = three_d ? c.x2 - 1 : c.x2;
     int m = three_d ? 2 : 1;
@@ -88,13 +86,13 @@ void ListTrack(const Control& list, Control* scroll_bar, int& first, int count, 
     int visible = ListVisibleRows(list);
     while (MousePoll(0) != 0) {
         if (ControlHit(list)) {
-            int row = (MouseY - list.y1) / kListRowHeight + first;
+            int row = (Kit().MouseY - list.y1) / kListRowHeight + first;
             if (row != selected && row < first + visible && row < count) {
                 selected = row;
                 ListDraw(list, first, count, selected, rows);
             }
-        } else if (list.x1 <= MouseX && MouseX <= list.x2) {
-            int step = MouseY <= list.y1 ? -1 : MouseY >= list.y2 ? 1 : 0;
+        } else if (list.x1 <= Kit().MouseX && Kit().MouseX <= list.x2) {
+            int step = Kit().MouseY <= list.y1 ? -1 : Kit().MouseY >= list.y2 ? 1 : 0;
             if (StepFirst(list, count, step, first)) {
                 ListDraw(list, first, count, selected, rows);
                 FollowWithThumb(scroll_bar, list, first, count);
@@ -102,7 +100,7 @@ void ListTrack(const Control& list, Control* scroll_bar, int& first, int count, 
             Pause();
         }
     }
-    ListScrollDelay = 0;
+    Kit().ListScrollDelay = 0;
 }
 
 void ListScroll(const Control& arrow, const Control& list, Control* scroll_bar, int step,
@@ -129,7 +127,7 @@ void ListScroll(const Control& arrow, const Control& list, Control* scroll_bar, 
         }
     }
     ButtonDraw(arrow, 0);
-    ListScrollDelay = 0;
+    Kit().ListScrollDelay = 0;
 }
 
 void ListStep(const Control& list, Control* scroll_bar, int& first, int count, int& selected,

@@ -29,8 +29,8 @@ int Ask(std::string_view window_file, const std::vector<std::string>& s, size_t 
         return -1;
     }
     for (size_t i = 0; i < answers; ++i) {
-        ControlList[i]->text = At(s, i);
-        ButtonDraw(*ControlList[i], 0);
+        Kit().ControlList[i]->text = At(s, i);
+        ButtonDraw(*Kit().ControlList[i], 0);
     }
     MessageLines(*w, LinesOf(s, static_cast<int>(answers) + 1, n), MessageOffset(!title.empty()));
     int k = DialogRun(w);
@@ -41,11 +41,11 @@ int Ask(std::string_view window_file, const std::vector<std::string>& s, size_t 
 } // namespace
 
 bool ControlsAre(std::initializer_list<std::optional<ControlType>> types) {
-    if (ControlCount < static_cast<int>(types.size()))
+    if (Kit().ControlCount < static_cast<int>(types.size()))
         return false;
     size_t i = 0;
     for (const std::optional<ControlType>& type : types) {
-        if (type && ControlList[i]->type != *type)
+        if (type && Kit().ControlList[i]->type != *type)
             return false;
         ++i;
     }
@@ -62,7 +62,7 @@ int AskYesNoCancel(const std::vector<std::string>& s, int n) {
 }
 
 int AskText(std::string_view title) {
-    TextBuffer.clear();
+    Kit().TextBuffer.clear();
     Window* w = WindowOpen("get-info.win", title);
     if (w == nullptr)
         return 0;
@@ -70,9 +70,9 @@ int AskText(std::string_view title) {
         WindowClose(w);
         return 0;
     }
-    gfx::setcolor(ColourScheme.WindowText);
+    gfx::setcolor(Kit().ColourScheme.WindowText);
     int k = DialogRun(w);
-    TextBuffer = ControlList[2]->text;
+    Kit().TextBuffer = Kit().ControlList[2]->text;
     WindowClose(w);
     return k == 0 ? 1 : 0;
 }
