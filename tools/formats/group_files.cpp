@@ -1,6 +1,8 @@
 #include "tools/formats/group_files.h"
 
 #include "platform/base/text.h"
+#include "platform/formats/group_file.h"
+#include "platform/formats/item_file.h"
 #include "tools/formats/source_text.h"
 #include "tools/formats/text_files.h"
 
@@ -13,19 +15,16 @@ namespace {
 using BytesResult = Result<std::vector<uint8_t>>;
 using TextResult = Result<std::string>;
 
-constexpr size_t kMaxText = 127;
-constexpr size_t kMaxEntries = 100;
-
-// Words of the reader's that start a section or end the file wherever they
-// stand, even inside a title.
-constexpr std::string_view kSectionWords[] = {"[BACK]", "[PROGRAMS]", "[GROUPS]", "*END*"};
+constexpr size_t kMaxText = kGroupTextLimit;
+constexpr size_t kMaxEntries = kMaxGroupEntries;
+static_assert(kItemTextLimit == kGroupTextLimit, "titles have one limit");
 
 std::string CheckTitle(std::string_view title) {
     if (title.size() > kMaxText) {
         return "the title holds at most 127 characters";
     }
     std::string upper = base::UpperCase(title);
-    for (std::string_view word : kSectionWords) {
+    for (std::string_view word : kGroupSectionWords) {
         if (upper.find(word) != std::string::npos) {
             return "the title may not hold " + std::string(word) +
                    " (the reader would take it for a section)";
@@ -104,7 +103,7 @@ std::string CheckHeader(Reader& r) {
     if (!r.Take("")) {
         return r.Fail("expected an empty line after the title and icon");
     }
-    if (!r.Take("[BACK]")) {
+    if (!r.Take(kBackSection)) {
         return {};
     }
     if (!IsDosName(r.At())) {
@@ -127,18 +126,18 @@ std::string CheckGroupLayout(std::string_view text, std::string_view file) {
         return split.error;
     }
     Reader r{*split.value, file};
-    if (r.At() != "[PROGRAMS]") {
+    if (r.At() != kProgramsSection) {
         std::string error = CheckHeader(r);
         if (!error.empty()) {
             return error;
         }
     }
     size_t entries = 0;
-    std::string error = r.Section("[PROGRAMS]", ".PGM", &entries);
+    std::string error = r.Section(kProgramsSection, ".PGM", &entries);
     if (error.empty()) {
-        error = r.Section("[GROUPS]", ".GRP", &entries);
+        error = r.Section(kGroupsSection, ".GRP", &entries);
     }
-    if (error.empty() && !r.Take("*END*")) {
+    if (error.empty() && !r.Take(kGroupFileEnd)) {
         error = r.Fail("expected '*END*'");
     }
     if (error.empty() && r.n != r.lines.size()) {
