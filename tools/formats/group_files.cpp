@@ -15,12 +15,10 @@ namespace {
 using BytesResult = Result<std::vector<uint8_t>>;
 using TextResult = Result<std::string>;
 
-constexpr size_t kMaxText = kGroupTextLimit;
-constexpr size_t kMaxEntries = kMaxGroupEntries;
 static_assert(kItemTextLimit == kGroupTextLimit, "titles have one limit");
 
 std::string CheckTitle(std::string_view title) {
-    if (title.size() > kMaxText) {
+    if (title.size() > kGroupTextLimit) {
         return "the title holds at most 127 characters";
     }
     std::string upper = base::UpperCase(title);
@@ -81,7 +79,7 @@ struct Reader {
             if (n >= lines.size() || !IsEntry(At(), extension)) {
                 return Fail("expected 'NAME" + std::string(extension) + " X Y' or '*'");
             }
-            if (++*entries > kMaxEntries) {
+            if (++*entries > size_t{kMaxGroupEntries}) {
                 return Fail("more than 100 entries in one group");
             }
             ++n;
@@ -166,7 +164,7 @@ std::string CheckItemLayout(std::string_view text, std::string_view file) {
     if (!IsPosition(lines[2])) {
         return SourceError(file, 3, "expected two numbers 'X Y'");
     }
-    if (lines[3].empty() || lines[3].size() > kMaxText) {
+    if (lines[3].empty() || lines[3].size() > kItemTextLimit) {
         return SourceError(file, 4, "the command line holds 1 to 127 characters");
     }
     return {};

@@ -12,10 +12,6 @@ namespace {
 using BytesResult = Result<std::vector<uint8_t>>;
 using TextResult = Result<std::string>;
 
-constexpr size_t kMaxWord = kSettingsTextLimit;
-constexpr size_t kMaxListedAssociations = kMaxAssociations;
-constexpr size_t kMaxLevels = kMaxGroupLevels;
-
 std::vector<std::string_view> Words(std::string_view s) {
     std::vector<std::string_view> out;
     size_t pos = 0;
@@ -63,13 +59,13 @@ std::string CheckRule(std::string_view line, const SettingsLine& rule) {
                    ? ""
                    : "expected two colours 0 to 15 and a mix 0 to 2";
     case SettingsValue::saver:
-        return w.size() == 2 && !w[0].empty() && w[0].size() <= kMaxWord &&
+        return w.size() == 2 && !w[0].empty() && w[0].size() <= kSettingsTextLimit &&
                        IsNumber(w[1], rule.low, rule.high)
                    ? ""
                    : "expected the saver command (one word) and the idle minutes " +
                          std::to_string(rule.low) + " to " + std::to_string(rule.high);
     case SettingsValue::rest:
-        return rest.size() <= kMaxWord ? "" : "the title holds at most 127 characters";
+        return rest.size() <= kSettingsTextLimit ? "" : "the title holds at most 127 characters";
     case SettingsValue::scheme:
         return w.size() == 1 && IsDosName(w[0]) ? "" : "expected an 8.3 file name";
     case SettingsValue::none:
@@ -97,7 +93,7 @@ std::string CheckAssociation(std::string_view line) {
         return "the extension's blanks come after its letters";
     }
     std::string_view program = line.substr(5);
-    if (program.empty() || program.size() > kMaxWord || program[0] == ' ') {
+    if (program.empty() || program.size() > kSettingsTextLimit || program[0] == ' ') {
         return "the program is 1 to 127 characters after one blank";
     }
     return {};
@@ -173,8 +169,8 @@ std::string CheckSettingsLayout(std::string_view text, std::string_view file) {
         if (n >= lines.size()) {
             return fail(n, "expected '*' after the associations");
         }
-        std::string error = n - first >= kMaxListedAssociations ? "more than 64 associations"
-                                                                : CheckAssociation(at(n));
+        std::string error = n - first >= size_t{kMaxAssociations} ? "more than 64 associations"
+                                                                  : CheckAssociation(at(n));
         if (!error.empty()) {
             return fail(n, error);
         }
@@ -191,9 +187,10 @@ std::string CheckSettingsLayout(std::string_view text, std::string_view file) {
         if (n >= lines.size()) {
             return fail(n, "expected '*' after the group files");
         }
-        if (!IsDosName(at(n)) || n - first >= kMaxLevels) {
-            return fail(n, n - first >= kMaxLevels ? "more than 13 group levels"
-                                                   : "expected one group file name (8.3)");
+        if (!IsDosName(at(n)) || n - first >= size_t{kMaxGroupLevels}) {
+            return fail(n, n - first >= size_t{kMaxGroupLevels}
+                               ? "more than 13 group levels"
+                               : "expected one group file name (8.3)");
         }
     }
     if (n == first) {
