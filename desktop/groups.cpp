@@ -82,6 +82,12 @@ struct Loader {
     }
 };
 
+formats::GroupEntryKind FileKind(int kind) {
+    return kind == KindBack    ? formats::GroupEntryKind::back
+           : kind == KindGroup ? formats::GroupEntryKind::group
+                               : formats::GroupEntryKind::program;
+}
+
 // The entries of one kind as the file lists them, at their current places
 // when `current_places`.
 std::vector<formats::GroupFileEntry> Listed(const Group& group, int kind, bool current_places) {
@@ -91,7 +97,7 @@ std::vector<formats::GroupFileEntry> Listed(const Group& group, int kind, bool c
             continue;
         int x = current_places && e.icon ? e.icon->x : e.loadedX;
         int y = current_places && e.icon ? e.icon->y : e.loadedY;
-        out.push_back({formats::GroupEntryKind::program, e.fileName, x, y});
+        out.push_back({FileKind(kind), e.fileName, x, y});
     }
     return out;
 }
