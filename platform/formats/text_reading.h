@@ -30,7 +30,7 @@ struct TextCursor {
 };
 
 // The readers match keys anywhere inside a word, deliberately: "XTIMEX" sets
-// Time as the original reader did.
+// Time, as the desktop's files have always been read.
 inline bool Contains(std::string_view word, std::string_view key) {
     return word.find(key) != std::string_view::npos;
 }
