@@ -8,6 +8,8 @@
 #include "desktop/item_files.h"
 #include "desktop/launch.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/group_file.h"
+#include "platform/formats/item_file.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
@@ -307,62 +309,15 @@ bool RunGroupWindow(GroupDraft& draft, bool is_new) {
 // A group file's icon word (the word after its title line); empty when the
 // file cannot be opened.
 std::string GroupIconOf(std::string_view file) {
-    std::string title, icon;
-    if (dos::File* in = dos::fopen(file, "rt")) {
-        ReadRestOfLine(in, title);
-        if (dos::ReadWord(in, icon))
-            CutTo(icon, kFileNameLimit);
-        dos::fclose(in);
-    }
-    return icon;
+    std::optional<std::string> text = ReadTextFile(file);
+    return text ? formats::TitleAndIconFromText(*text).icon_file : std::string();
 }
 
-// One line with its line end, however long; false at the end of the file.
-bool ReadWholeLine(dos::File* in, std::string& line) {
-    line.clear();
-    for (int c = dos::fgetc(in); c != dos::EOF_; c = dos::fgetc(in)) {
-        line.push_back(static_cast<char>(c));
-        if (c == '\n')
-            return true;
-    }
-    return !line.empty();
-}
-
-bool HoldsSection(const std::string& line) {
-    std::string upper = UpperCase(line);
-    return Contains(upper, "[BACK]") || Contains(upper, "[PROGRAMS]") ||
-           Contains(upper, "[GROUPS]");
-}
-
-constexpr std::string_view kNewGroupBody = "[BACK]\nBACK.ICN\n50 50\n\n"
-                                           "[PROGRAMS]\n*\n\n[GROUPS]\n*\n\n*END*\n";
-
-// Everything of a group file below its title and icon lines: from the first
-// line of a section ("[BACK]", or "[PROGRAMS]" or "[GROUPS]" in a file
-// without a back entry) through the first later "*END*" line, however many
-// lines that is. A file without any section (or none at all) gets the body of
-// a new group, so that the changed group still has its way back.
+// Everything of a group file below its title and icon lines; the body of a
+// new group when the file cannot be read.
 std::string GroupBodyKept(std::string_view file) {
-    dos::File* in = dos::fopen(file, "rt");
-    if (!in)
-        return std::string(kNewGroupBody);
-    std::string body, line;
-    bool keeping = false;
-    while (ReadWholeLine(in, line)) {
-        bool first = !keeping && HoldsSection(line);
-        keeping = keeping || first;
-        if (!keeping)
-            continue;
-        body += line;
-        if (!first && Contains(line, "*END*"))
-            break;
-    }
-    dos::fclose(in);
-    if (body.empty())
-        return std::string(kNewGroupBody);
-    if (body.back() != '\n')
-        body += '\n';
-    return body;
+    std::optional<std::string> text = ReadTextFile(file);
+    return text ? formats::GroupBodyFromText(*text) : std::string(formats::kNewGroupBody);
 }
 
 } // namespace
@@ -406,8 +361,8 @@ void ProgramDialog(int entry) {
     if (!MayWrite(draft.file, is_new ? nullptr : &old_file))
         return;
     const std::string& icon_file = draft.preview.icon_file;
-    if (!WriteReplacing(draft.file, draft.title + "\n" + icon_file + "\n" + Centre() + "\n" +
-                                        draft.command + "\n"))
+    if (!WriteReplacing(draft.file,
+                        formats::ItemText({draft.title, icon_file, draft.command}, Centre())))
         return;
     if (is_new)
         AddEntry(KindProgram, draft.file, icon_file, draft.title);
@@ -432,11 +387,11 @@ void GroupDialog(int entry) {
     if (!RunGroupWindow(draft, is_new))
         return;
     // Read before anything is written: the new name may be the old one.
-    std::string body = is_new ? std::string(kNewGroupBody) : GroupBodyKept(old_file);
+    std::string body = is_new ? std::string(formats::kNewGroupBody) : GroupBodyKept(old_file);
     if (!MayWrite(draft.file, is_new ? nullptr : &old_file))
         return;
     const std::string& icon_file = draft.preview.icon_file;
-    if (!WriteReplacing(draft.file, draft.title + "\n" + icon_file + "\n\n" + body))
+    if (!WriteReplacing(draft.file, formats::TitledGroupText(draft.title, icon_file, body)))
         return;
     if (is_new)
         AddEntry(KindGroup, draft.file, icon_file, draft.title);
