@@ -4,6 +4,8 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 
+#include <string_view>
+
 namespace host {
 namespace {
 
@@ -89,6 +91,18 @@ int FirstRun() {
         return status;
     }
     return command::RunPermanentShell(kAutoexec);
+}
+
+int RunShellSession(int argc, char** argv) {
+    bool first_run = false, prompt = false;
+    for (int i = 2; i < argc; ++i) {
+        first_run = first_run || std::string_view(argv[i]) == "--first-run";
+        prompt = prompt || std::string_view(argv[i]) == "--prompt";
+    }
+    int status = first_run ? FirstRun() : command::RunPermanentShell(argc > 1 ? argv[1] : "");
+    if (prompt)
+        status = command::RunPermanentPrompt();
+    return status;
 }
 
 } // namespace host

@@ -15,6 +15,12 @@ namespace host {
 // what ran last.
 int FirstRun();
 
+// The permanent shell of a session, from its words
+//   SHELL COMMAND [--first-run] [--prompt]
+// the start command, or with --first-run the first run above; with --prompt
+// the shell's prompt follows until EXIT is typed there. The last status.
+int RunShellSession(int argc, char** argv);
+
 // The directory ("C:\\KARVEL") whose KARVEL.BAT the installer just wrote:
 // the current directory of the first hard drive that holds one, or nothing.
 std::optional<std::string> InstalledDirectory();

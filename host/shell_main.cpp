@@ -14,20 +14,11 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 int main(int argc, char** argv) {
     // Before anything runs: what the start command starts stays inside.
     std::string why;
     if (!command::Confine(command::MachineConfinement(), &why))
         std::fprintf(stderr, "karvel: the machine's programs run unconfined (%s)\n", why.c_str());
-    bool first_run = false, prompt = false;
-    for (int i = 2; i < argc; ++i) {
-        first_run = first_run || std::string_view(argv[i]) == "--first-run";
-        prompt = prompt || std::string_view(argv[i]) == "--prompt";
-    }
-    int status = first_run ? host::FirstRun() : command::RunPermanentShell(argc > 1 ? argv[1] : "");
-    if (prompt)
-        status = command::RunPermanentPrompt();
-    return status;
+    return host::RunShellSession(argc, argv);
 }

@@ -10,12 +10,9 @@
 #include "desktop/icon_keys.h"
 #include "host/first_run.h"
 #include "installer/installer.h"
-#include "platform/command/command.h"
 #include "platform/machine/web.h"
 #include "toolkit/toolkit.h"
 #include "web/web_host.h"
-
-#include <string_view>
 
 // The sample programs keep their own main, renamed in the web build.
 int karvel_calc_main();
@@ -46,15 +43,7 @@ int Calc(int, char**) {
 // The permanent shell, as karvel-shell runs it beside the desktop edition:
 //   SHELL COMMAND [--first-run] [--prompt]
 int Shell(int argc, char** argv) {
-    bool first_run = false, prompt = false;
-    for (int i = 2; i < argc; ++i) {
-        first_run = first_run || std::string_view(argv[i]) == "--first-run";
-        prompt = prompt || std::string_view(argv[i]) == "--prompt";
-    }
-    int status = first_run ? host::FirstRun() : command::RunPermanentShell(argc > 1 ? argv[1] : "");
-    if (prompt)
-        status = command::RunPermanentPrompt();
-    return status;
+    return host::RunShellSession(argc, argv);
 }
 
 // What the programs' globals hold between two runs in one page.
