@@ -79,13 +79,11 @@ void SettingMessage(const char* message) {
 // ended it and the values were taken.
 bool ThreeFields(const char* file, const char* title, const int (&shown)[3],
                  const std::function<bool(const int (&typed)[3])>& set, const char* refusal) {
-    toolkit::Window* w = toolkit::WindowOpen(file, title);
+    constexpr toolkit::ControlSlot kLayout[] = {
+        {2, T::TextField}, {3, T::TextField}, {4, T::TextField}};
+    toolkit::Window* w = toolkit::WindowOpen(file, title, kLayout);
     if (!w)
         return false;
-    if (!ControlsFit({{2, T::TextField}, {3, T::TextField}, {4, T::TextField}})) {
-        toolkit::WindowClose(w);
-        return false;
-    }
     for (int i = 0; i < 3; ++i)
         FieldShow(*ControlList[2 + i], shown[i]);
     int result = -1;
@@ -193,13 +191,11 @@ void SetDateDialog() {
 
 void MouseSpeedDialog() {
     desktop::Settings& s = desktop::Desk().settings;
-    toolkit::Window* w = toolkit::WindowOpen("mouse.win", "Set Mouse Speed");
+    constexpr toolkit::ControlSlot kLayout[] = {
+        {2, T::PushButton}, {3, T::PushButton}, {6, T::HScrollBar}};
+    toolkit::Window* w = toolkit::WindowOpen("mouse.win", "Set Mouse Speed", kLayout);
     if (!w)
         return;
-    if (!ControlsFit({{2, T::PushButton}, {3, T::PushButton}, {6, T::HScrollBar}})) {
-        toolkit::WindowClose(w);
-        return;
-    }
     Control& slider = *ControlList[6];
     const int travel = toolkit::HScrollTravel(slider);
     // Every 6 pixels to the left add 1 to the ratio; the right end gives 4.
@@ -243,14 +239,11 @@ void MouseSpeedDialog() {
 
 void IconSnapDialog() {
     desktop::Settings& s = desktop::Desk().settings;
-    toolkit::Window* w = toolkit::WindowOpen("snap.win", "Set Icon Snap");
+    constexpr toolkit::ControlSlot kLayout[] = {
+        {2, T::PushButton}, {3, T::PushButton}, {4, T::TextField}, {5, T::CheckBox}};
+    toolkit::Window* w = toolkit::WindowOpen("snap.win", "Set Icon Snap", kLayout);
     if (!w)
         return;
-    if (!ControlsFit(
-            {{2, T::PushButton}, {3, T::PushButton}, {4, T::TextField}, {5, T::CheckBox}})) {
-        toolkit::WindowClose(w);
-        return;
-    }
     Control& field = *ControlList[4];
     Control& box = *ControlList[5];
     FieldShow(field, s.IconSnap);
@@ -269,18 +262,12 @@ void IconSnapDialog() {
 
 void ScreenSaverDialog() {
     desktop::Settings& s = desktop::Desk().settings;
-    toolkit::Window* w = toolkit::WindowOpen("scrn-svr.win", "Screen Saver");
+    constexpr toolkit::ControlSlot kLayout[] = {{3, T::TextField},  {5, T::TextField},
+                                                {6, T::PushButton}, {7, T::CheckBox},
+                                                {8, T::PushButton}, {9, T::PushButton}};
+    toolkit::Window* w = toolkit::WindowOpen("scrn-svr.win", "Screen Saver", kLayout);
     if (!w)
         return;
-    if (!ControlsFit({{3, T::TextField},
-                      {5, T::TextField},
-                      {6, T::PushButton},
-                      {7, T::CheckBox},
-                      {8, T::PushButton},
-                      {9, T::PushButton}})) {
-        toolkit::WindowClose(w);
-        return;
-    }
     Control& minutes = *ControlList[3];
     Control& program = *ControlList[5];
     Control& off = *ControlList[7];

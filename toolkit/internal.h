@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -144,8 +143,5 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& strings, int fi
 inline int MessageOffset(bool titled) {
     return titled ? 20 : 35;
 }
-// True when the current window provides these control types at indices 0, 1, ...
-// (nullopt: any type at that index).
-bool ControlsAre(std::initializer_list<std::optional<ControlType>> types);
 
 } // namespace toolkit
