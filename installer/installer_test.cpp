@@ -232,6 +232,34 @@ TEST_F(InstallerTest, ADirectoryTooLongForTheAdviceLineIsRefusedBeforeCopying) {
     EXPECT_TRUE(fs::is_empty(machine_under_test->c_root));
 }
 
+// An install dialog whose file lacks its fields or its list is not shown:
+// the installer ends as after Cancel, and nothing is copied.
+TEST_F(InstallerTest, AnInstallWindowWithoutItsFieldsEndsAsCancelled) {
+    using toolkit::ControlType;
+    std::vector<toolkit::testing::ControlSpec> shipped_kinds = {
+        {ControlType::PushButton, 290, 250, 370, 272, "Install", 13},
+        {ControlType::PushButton, 390, 250, 470, 272, "Cancel", 27},
+        {ControlType::TextField, 166, 174, 230, 194},
+        {ControlType::ListBox, 166, 200, 230, 283, "", 0, 0, 0, 0, 0, 1},
+        {ControlType::PushButton, 232, 200, 248, 216, "\x1E", 0, 0, 0, 0, 0, 1},
+        {ControlType::PushButton, 232, 267, 248, 283, "\x1F", 0, 0, 0, 0, 0, 1},
+        {ControlType::Label, 270, 158, 360, 170, "Directory:"},
+        {ControlType::TextField, 270, 174, 474, 194}};
+    std::vector<toolkit::testing::ControlSpec> label_for_directory = shipped_kinds;
+    label_for_directory[7].type = ControlType::Label;
+    std::vector<toolkit::testing::ControlSpec> no_directory = shipped_kinds;
+    no_directory.pop_back();
+    for (const auto& controls : {label_for_directory, no_directory}) {
+        std::ofstream(disk / "KV-INSTL.WIN", std::ios::binary)
+            << toolkit::testing::WinBytes(150, 130, 490, 300, controls);
+        titles.clear();
+        EXPECT_EQ(Install(), 0);
+        EXPECT_EQ(titles, (std::vector<std::string>{"Welcome"}));
+        EXPECT_TRUE(fs::is_empty(machine_under_test->c_root));
+        EXPECT_EQ(dos::getdisk(), 0);
+    }
+}
+
 TEST_F(InstallerTest, AnExistingFileAsksAndSkipKeepsIt) {
     machine_under_test->WriteFile("KARVEL/KARVEL2.EXE", "old");
     answers["VERIFY"] = {kSkip};
