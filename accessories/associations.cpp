@@ -296,8 +296,8 @@ void RunBatchFileDialog() {
 } // namespace
 
 void AssociationsInstall() {
-    desktop::CommandInstall(3, 1, AssociationTableDialog);
-    desktop::CommandInstall(0, 4, RunProgramDialog);
+    desktop::CommandInstall(desktop::kAssociationsItem, AssociationTableDialog);
+    desktop::CommandInstall(desktop::kRunProgramItem, RunProgramDialog);
     desktop::BatchFileDialogInstall(RunBatchFileDialog);
 }
 

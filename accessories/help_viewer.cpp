@@ -461,11 +461,11 @@ void HelpViewer(std::string_view file_name, int topic) {
 }
 
 void HelpViewerInstall() {
-    desktop::CommandInstall(4, 0, [] { HelpViewer(kHelpFile, 9); });
-    desktop::CommandInstall(4, 1, [] { HelpViewer(kHelpFile, 0); });
-    desktop::CommandInstall(4, 3, [] { HelpViewer(kHelpFile, 1); });
-    desktop::CommandInstall(4, 4, [] { HelpViewer(kHelpFile, 2); });
-    desktop::CommandInstall(4, 5, [] { HelpViewer(kHelpFile, 3); });
+    desktop::CommandInstall(desktop::kUsingHelpItem, [] { HelpViewer(kHelpFile, 9); });
+    desktop::CommandInstall(desktop::kHelpContentsItem, [] { HelpViewer(kHelpFile, 0); });
+    desktop::CommandInstall(desktop::kHelpDesktopItem, [] { HelpViewer(kHelpFile, 1); });
+    desktop::CommandInstall(desktop::kHelpIconsItem, [] { HelpViewer(kHelpFile, 2); });
+    desktop::CommandInstall(desktop::kHelpSettingsItem, [] { HelpViewer(kHelpFile, 3); });
 }
 
 } // namespace accessories

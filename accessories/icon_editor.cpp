@@ -206,7 +206,7 @@ void IconEditorReset() {
 }
 
 void IconEditorInstall() {
-    desktop::CommandInstall(3, 0, IconEditor);
+    desktop::CommandInstall(desktop::kIconEditorItem, IconEditor);
 }
 
 } // namespace accessories

@@ -324,18 +324,24 @@ void SettingsDialogsInstall() {
     using desktop::ApplyDesktopColours;
     using desktop::CommandInstall;
     using desktop::DrawTitleBar;
-    CommandInstall(1, 3, [] { EditMix(DeskSettings().DeskTop, ApplyDesktopColours); });
-    CommandInstall(1, 4, [] { EditColour(DeskSettings().IconText, ApplyDesktopColours); });
-    CommandInstall(1, 5, [] { EditColour(DeskSettings().IconHiliteText, ApplyDesktopColours); });
-    CommandInstall(1, 6, [] { EditMix(DeskSettings().IconHiliteBkgd, ApplyDesktopColours); });
-    CommandInstall(1, 8, [] { EditColour(DeskSettings().TitleText, DrawTitleBar); });
-    CommandInstall(1, 9, [] { EditMix(DeskSettings().TitleBkgd, DrawTitleBar); });
-    CommandInstall(1, 11, SetTimeDialog);
-    CommandInstall(1, 12, SetDateDialog);
-    CommandInstall(2, 4, IconSnapDialog);
-    CommandInstall(2, 6, ScreenSaverDialog);
-    CommandInstall(2, 11, MouseSpeedDialog);
-    CommandInstall(2, 12, [] { ColourSchemeDialog(); });
+    CommandInstall(desktop::kDesktopPatternItem,
+                   [] { EditMix(DeskSettings().DeskTop, ApplyDesktopColours); });
+    CommandInstall(desktop::kIconTextColourItem,
+                   [] { EditColour(DeskSettings().IconText, ApplyDesktopColours); });
+    CommandInstall(desktop::kSelectedTextColourItem,
+                   [] { EditColour(DeskSettings().IconHiliteText, ApplyDesktopColours); });
+    CommandInstall(desktop::kSelectionPatternItem,
+                   [] { EditMix(DeskSettings().IconHiliteBkgd, ApplyDesktopColours); });
+    CommandInstall(desktop::kTitleTextColourItem,
+                   [] { EditColour(DeskSettings().TitleText, DrawTitleBar); });
+    CommandInstall(desktop::kTitlePatternItem,
+                   [] { EditMix(DeskSettings().TitleBkgd, DrawTitleBar); });
+    CommandInstall(desktop::kSetTimeItem, SetTimeDialog);
+    CommandInstall(desktop::kSetDateItem, SetDateDialog);
+    CommandInstall(desktop::kSnapIconsItem, IconSnapDialog);
+    CommandInstall(desktop::kScreenSaverItem, ScreenSaverDialog);
+    CommandInstall(desktop::kMouseSpeedItem, MouseSpeedDialog);
+    CommandInstall(desktop::kColourSchemeItem, [] { ColourSchemeDialog(); });
 }
 
 } // namespace accessories
