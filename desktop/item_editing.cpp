@@ -214,16 +214,24 @@ std::string LabelOf(const GroupEntry& e) {
     return e.icon ? e.icon->label : std::string();
 }
 
-// What tells the program dialog and the group dialog apart: their window
-// files, titles, item file extensions, default icons and the places of their
-// controls. The preview and the buttons are told apart by place and index
+// What tells the program dialog and the group dialog apart: the kind of
+// entry, their window files, titles, item file extensions, default icons,
+// the places of their controls, and how their item files are read and
+// written. The preview and the buttons are told apart by place and index
 // only; -1 is a control the dialog does not have.
+struct ItemDraft;
 struct ItemWindow {
+    EntryKind kind = KindProgram;
     std::string_view file, new_title, change_title, extension, default_icon;
     int command = -1; // the command line field
     int name = -1;    // the item file's name without its extension
     int browse = -1, icon = -1, batch = -1, preview = -1;
     std::span<const toolkit::ControlSlot> layout;
+    // What the entry's item file gives the draft beyond its label and name.
+    void (*read)(const std::string& file, ItemDraft& draft) = nullptr;
+    // The item file's text for the draft: a new one, or the one that
+    // replaces old_file.
+    std::string (*text)(const ItemDraft& draft, const std::string* old_file) = nullptr;
 };
 
 constexpr toolkit::ControlSlot kProgramLayout[] = {
@@ -238,28 +246,6 @@ constexpr toolkit::ControlSlot kGroupLayout[] = {
     {kGroupFile, toolkit::ControlType::TextField},
     {kGroupPreview, toolkit::kAnyKind},
 };
-
-constexpr ItemWindow kProgramWindow{.file = "i-new.win",
-                                    .new_title = "New Program",
-                                    .change_title = "Change Properties - PROGRAM",
-                                    .extension = ".PGM",
-                                    .default_icon = "DEFAULT.ICN",
-                                    .command = kCommand,
-                                    .name = kProgramFile,
-                                    .browse = kBrowse,
-                                    .icon = kProgramIcon,
-                                    .batch = kBatchFile,
-                                    .preview = kProgramPreview,
-                                    .layout = kProgramLayout};
-constexpr ItemWindow kGroupWindow{.file = "i-newg.win",
-                                  .new_title = "New Group",
-                                  .change_title = "Change Properties - GROUP",
-                                  .extension = ".GRP",
-                                  .default_icon = "GROUP.ICN",
-                                  .name = kGroupFile,
-                                  .icon = kGroupIcon,
-                                  .preview = kGroupPreview,
-                                  .layout = kGroupLayout};
 
 // What the program or the group dialog shows and returns: a group's has no
 // command line.
@@ -299,7 +285,7 @@ bool RunItemWindow(ItemDraft& draft, bool is_new) {
     }
     int r = -1;
     while ((r = toolkit::DialogRun(w)) != kCancel) {
-        if (r < 0)
+        if (r < 0) // never one of the controls the dialog lacks
             continue;
         if (r == kOk) {
             if (!RefusesName(w, of.name, draft.file_field, of.extension))
@@ -384,6 +370,89 @@ std::string GroupBodyKept(std::string_view file) {
     return body;
 }
 
+// An item file that cannot be read leaves the default icon and an empty
+// command line; OK writes it afresh.
+void ReadProgram(const std::string& file, ItemDraft& draft) {
+    ProgramItem item;
+    if (!ProgramItemRead(file, item))
+        return;
+    draft.command = item.command;
+    if (!item.icon_file.empty())
+        draft.preview.icon_file = item.icon_file;
+}
+
+std::string ProgramText(const ItemDraft& draft, const std::string*) {
+    return draft.title + "\n" + draft.preview.icon_file + "\n" + Centre() + "\n" + draft.command +
+           "\n";
+}
+
+void ReadGroup(const std::string& file, ItemDraft& draft) {
+    if (std::string icon = GroupIconOf(file); !icon.empty())
+        draft.preview.icon_file = icon;
+}
+
+std::string GroupText(const ItemDraft& draft, const std::string* old_file) {
+    return draft.title + "\n" + draft.preview.icon_file + "\n\n" +
+           (old_file ? GroupBodyKept(*old_file) : std::string(kNewGroupBody));
+}
+
+constexpr ItemWindow kProgramWindow{.kind = KindProgram,
+                                    .file = "i-new.win",
+                                    .new_title = "New Program",
+                                    .change_title = "Change Properties - PROGRAM",
+                                    .extension = ".PGM",
+                                    .default_icon = "DEFAULT.ICN",
+                                    .command = kCommand,
+                                    .name = kProgramFile,
+                                    .browse = kBrowse,
+                                    .icon = kProgramIcon,
+                                    .batch = kBatchFile,
+                                    .preview = kProgramPreview,
+                                    .layout = kProgramLayout,
+                                    .read = ReadProgram,
+                                    .text = ProgramText};
+constexpr ItemWindow kGroupWindow{.kind = KindGroup,
+                                  .file = "i-newg.win",
+                                  .new_title = "New Group",
+                                  .change_title = "Change Properties - GROUP",
+                                  .extension = ".GRP",
+                                  .default_icon = "GROUP.ICN",
+                                  .name = kGroupFile,
+                                  .icon = kGroupIcon,
+                                  .preview = kGroupPreview,
+                                  .layout = kGroupLayout,
+                                  .read = ReadGroup,
+                                  .text = GroupText};
+
+// The program or the group dialog for a new entry (-1) or that entry.
+void ItemDialog(const ItemWindow& of, int entry) {
+    bool is_new = entry < 0;
+    if (is_new ? GroupIsFull() : !IsEntryOfKind(entry, of.kind))
+        return;
+    ItemDraft draft(of);
+    std::string old_file;
+    if (!is_new) {
+        const GroupEntry& e = Desk().group.entries[static_cast<size_t>(entry)];
+        old_file = e.fileName;
+        draft.title = LabelOf(e);
+        draft.file = WithoutExtension(e.fileName);
+        of.read(e.fileName, draft);
+    }
+    if (!RunItemWindow(draft, is_new))
+        return;
+    // Made before anything is written: the new name may be the old one.
+    std::string text = of.text(draft, is_new ? nullptr : &old_file);
+    if (!MayWrite(draft.file, is_new ? nullptr : &old_file))
+        return;
+    if (!WriteReplacing(draft.file, text))
+        return;
+    const std::string& icon_file = draft.preview.icon_file;
+    if (is_new)
+        AddEntry(of.kind, draft.file, icon_file, draft.title);
+    else
+        ReplaceEntry(entry, of.kind, draft.file, icon_file, draft.title);
+}
+
 } // namespace
 
 void NewItemDialog() {
@@ -401,66 +470,11 @@ void NewItemDialog() {
 }
 
 void ProgramDialog(int entry) {
-    bool is_new = entry < 0;
-    if (is_new ? GroupIsFull() : !IsEntryOfKind(entry, KindProgram))
-        return;
-    ItemDraft draft(kProgramWindow);
-    std::string old_file;
-    if (!is_new) {
-        const GroupEntry& e = Desk().group.entries[static_cast<size_t>(entry)];
-        old_file = e.fileName;
-        draft.title = LabelOf(e);
-        draft.file = WithoutExtension(e.fileName);
-        // An item file that cannot be read leaves the default icon and an
-        // empty command line; OK writes it afresh.
-        ProgramItem item;
-        if (ProgramItemRead(e.fileName, item)) {
-            draft.command = item.command;
-            if (!item.icon_file.empty())
-                draft.preview.icon_file = item.icon_file;
-        }
-    }
-    if (!RunItemWindow(draft, is_new))
-        return;
-    if (!MayWrite(draft.file, is_new ? nullptr : &old_file))
-        return;
-    const std::string& icon_file = draft.preview.icon_file;
-    if (!WriteReplacing(draft.file, draft.title + "\n" + icon_file + "\n" + Centre() + "\n" +
-                                        draft.command + "\n"))
-        return;
-    if (is_new)
-        AddEntry(KindProgram, draft.file, icon_file, draft.title);
-    else
-        ReplaceEntry(entry, KindProgram, draft.file, icon_file, draft.title);
+    ItemDialog(kProgramWindow, entry);
 }
 
 void GroupDialog(int entry) {
-    bool is_new = entry < 0;
-    if (is_new ? GroupIsFull() : !IsEntryOfKind(entry, KindGroup))
-        return;
-    ItemDraft draft(kGroupWindow);
-    std::string old_file;
-    if (!is_new) {
-        const GroupEntry& e = Desk().group.entries[static_cast<size_t>(entry)];
-        old_file = e.fileName;
-        draft.title = LabelOf(e);
-        draft.file = WithoutExtension(e.fileName);
-        if (std::string icon = GroupIconOf(e.fileName); !icon.empty())
-            draft.preview.icon_file = icon;
-    }
-    if (!RunItemWindow(draft, is_new))
-        return;
-    // Read before anything is written: the new name may be the old one.
-    std::string body = is_new ? std::string(kNewGroupBody) : GroupBodyKept(old_file);
-    if (!MayWrite(draft.file, is_new ? nullptr : &old_file))
-        return;
-    const std::string& icon_file = draft.preview.icon_file;
-    if (!WriteReplacing(draft.file, draft.title + "\n" + icon_file + "\n\n" + body))
-        return;
-    if (is_new)
-        AddEntry(KindGroup, draft.file, icon_file, draft.title);
-    else
-        ReplaceEntry(entry, KindGroup, draft.file, icon_file, draft.title);
+    ItemDialog(kGroupWindow, entry);
 }
 
 void ChangeProperties(int entry) {
