@@ -45,17 +45,6 @@ void PaintFurniture(const IconEditorState& editor) {
     toolkit::IconDraw(tool, 1);
 }
 
-// What the editor addresses in icon2.win: without it a short or altered file
-// would make it reach past the control list.
-std::vector<toolkit::ControlSlot> EditorLayout() {
-    std::vector<toolkit::ControlSlot> layout = {{kIconControls - 1, toolkit::kAnyKind},
-                                                {kImageControl, toolkit::ControlType::ListBox},
-                                                {kGridControl, toolkit::ControlType::ListBox}};
-    for (int tool = 0; tool < kToolCount; ++tool)
-        layout.push_back({ToolControl(tool), toolkit::ControlType::Icon});
-    return layout;
-}
-
 // ThreeD 0 and ListBack 15 only while the window opens: the image and the
 // grid start white inside plain frames whatever the scheme.
 toolkit::Window* OpenEditorWindow() {
@@ -64,7 +53,7 @@ toolkit::Window* OpenEditorWindow() {
     scheme.ThreeD = 0;
     scheme.ListBack = 15;
     toolkit::Window* window =
-        toolkit::WindowOpen("icon2.win", "Icon Editor - Untitled", EditorLayout());
+        toolkit::WindowOpen("icon2.win", "Icon Editor - Untitled", IconEditorLayout());
     scheme.ThreeD = three_d;
     scheme.ListBack = list_back;
     if (!window)
@@ -164,6 +153,15 @@ constexpr Action kActions[kIconControls] = {
 };
 
 } // namespace
+
+std::vector<toolkit::ControlSlot> IconEditorLayout() {
+    std::vector<toolkit::ControlSlot> layout = {{kIconControls - 1, toolkit::kAnyKind},
+                                                {kImageControl, toolkit::ControlType::ListBox},
+                                                {kGridControl, toolkit::ControlType::ListBox}};
+    for (int tool = 0; tool < kToolCount; ++tool)
+        layout.push_back({ToolControl(tool), toolkit::ControlType::Icon});
+    return layout;
+}
 
 const toolkit::Control& EditorImage() {
     return *toolkit::ControlList[kImageControl];
