@@ -20,7 +20,6 @@
 namespace accessories {
 
 using toolkit::Control;
-using toolkit::ControlList;
 using toolkit::ControlType;
 using toolkit::Window;
 
@@ -31,7 +30,7 @@ namespace {
 constexpr size_t kDisplayLineLimit = 25;
 
 Control& At(int index) {
-    return *ControlList[static_cast<size_t>(index)];
+    return *toolkit::Kit().ControlList[static_cast<size_t>(index)];
 }
 
 // The entry lines of the table while its dialog is open.
@@ -79,16 +78,16 @@ void ShowFieldText(Control& field, std::string text) {
     field.text = std::move(text);
     toolkit::ControlClear(field);
     toolkit::ControlText(field.text, field, 0);
-    toolkit::CursorOn = 0;
-    toolkit::CursorNextBlink = 0;
+    toolkit::Kit().CursorOn = 0;
+    toolkit::Kit().CursorNextBlink = 0;
 }
 
 void BrowseForProgram(Window* w) {
-    int chosen =
-        Nested(w, [] { return toolkit::FileDialog("Browse", "*.exe", toolkit::TextBuffer, 0, 1); });
+    int chosen = Nested(
+        w, [] { return toolkit::FileDialog("Browse", "*.exe", toolkit::Kit().TextBuffer, 0, 1); });
     if (chosen == 1)
-        ShowFieldText(At(kProgram),
-                      desktop::PathJoin(toolkit::LastDirectory, "", toolkit::TextBuffer, ""));
+        ShowFieldText(At(kProgram), desktop::PathJoin(toolkit::Kit().LastDirectory, "",
+                                                      toolkit::Kit().TextBuffer, ""));
 }
 
 // What OK stores, or false when it must not: an empty field is a Cancel, an
@@ -235,7 +234,7 @@ bool TableStep(Window* w, TableView& view, int k) {
         toolkit::ListDraw(At(kList), view.first, view.Count(), view.selected, view.lines);
         return true;
     case kList:
-        if (toolkit::DoubleClicked == 1)
+        if (toolkit::Kit().DoubleClicked == 1)
             return TableStep(w, view, kChange);
         toolkit::ListTrack(At(kList), &At(kBar), view.first, view.Count(), view.selected,
                            view.lines);

@@ -42,12 +42,12 @@ struct Gallery : toolkit::testing::ToolkitTest, ::testing::WithParamInterface<Lo
                                                       "YES-NO.WIN", "LITT.CHR", look.scheme}));
         ASSERT_EQ(toolkit::SchemeLoad(look.scheme), 1);
         gfx::setfillstyle(gfx::SOLID_FILL, 1);
-        gfx::bar(0, 0, toolkit::ScreenMaxX, 19);
+        gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, 19);
         gfx::setfillstyle(gfx::SOLID_FILL, 15);
-        gfx::bar(0, 20, toolkit::ScreenMaxX, toolkit::ScreenMaxY);
-        toolkit::DialogStartHook = [this](toolkit::Window* w) {
+        gfx::bar(0, 20, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY);
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) {
             EXPECT_GE(w->y1, 20);
-            EXPECT_LE(w->y2, toolkit::ScreenMaxY) << w->title << " runs off the screen";
+            EXPECT_LE(w->y2, toolkit::Kit().ScreenMaxY) << w->title << " runs off the screen";
             std::string name = pictures.empty() ? "" : pictures.front();
             if (!pictures.empty())
                 pictures.erase(pictures.begin());
@@ -61,12 +61,12 @@ struct Gallery : toolkit::testing::ToolkitTest, ::testing::WithParamInterface<Lo
         };
     }
     void TearDown() override {
-        toolkit::DialogStartHook = nullptr;
+        toolkit::Kit().hooks.dialog_start = nullptr;
         desktop::DesktopReset();
         ToolkitTest::TearDown();
     }
     static std::string Click(int index) {
-        const toolkit::Control& c = *toolkit::ControlList[static_cast<size_t>(index)];
+        const toolkit::Control& c = *toolkit::Kit().ControlList[static_cast<size_t>(index)];
         return "click " + std::to_string((c.x1 + c.x2) / 2) + " " +
                std::to_string((c.y1 + c.y2) / 2) + "\n";
     }

@@ -26,7 +26,6 @@ namespace {
 
 using desktop::Association;
 using desktop::Desk;
-using toolkit::ControlList;
 using toolkit::Window;
 
 TEST(AssociationRules, TypedExtensionsAreStoredInFourUpperCaseCharacters) {
@@ -66,7 +65,7 @@ protected:
             CopyDisk({"ASC-TABL.WIN", "ASC-ADD.WIN", "RUN-PGM.WIN", "BATCH.WIN", "MESSAGE.WIN",
                       "MESSAGE4.WIN", "YES-NO.WIN", "FILE2.WIN"}));
         Desk().settings.SaveChanges = 0;
-        toolkit::DialogStartHook = [this](Window* w) {
+        toolkit::Kit().hooks.dialog_start = [this](Window* w) {
             if (steps.empty()) {
                 ADD_FAILURE() << "a dialog no step expected: \"" << w->title << "\"";
                 Script("key ESC\n");
@@ -78,7 +77,7 @@ protected:
         };
     }
     void TearDown() override {
-        toolkit::DialogStartHook = nullptr;
+        toolkit::Kit().hooks.dialog_start = nullptr;
         EXPECT_TRUE(steps.empty()) << steps.size() << " expected dialogs did not run";
     }
 
@@ -92,13 +91,13 @@ protected:
     }
 
     static std::string Click(int index) {
-        const toolkit::Control& c = *ControlList[static_cast<size_t>(index)];
+        const toolkit::Control& c = *toolkit::Kit().ControlList[static_cast<size_t>(index)];
         return "click " + std::to_string((c.x1 + c.x2) / 2) + " " +
                std::to_string((c.y1 + c.y2) / 2) + "\n";
     }
     // A line of the table's list (control 2).
     static std::string Row(int row, const char* verb = "click") {
-        const toolkit::Control& list = *ControlList[2];
+        const toolkit::Control& list = *toolkit::Kit().ControlList[2];
         int y = list.y1 + 3 + row * toolkit::kListRowHeight + toolkit::kListRowHeight / 2;
         return std::string(verb) + " " + std::to_string(list.x1 + 30) + " " + std::to_string(y) +
                "\n";
@@ -176,8 +175,8 @@ TEST_P(DeleteSelection, SelectsTheLineAChangeThenEdits) {
     Then([this](Window*) { Script(Click(7)); });
     Then([this](Window* w) {
         EXPECT_EQ(w->title, "Change Association");
-        EXPECT_EQ(ControlList[2]->text, ".B  ");
-        EXPECT_EQ(ControlList[3]->text, "B.EXE");
+        EXPECT_EQ(toolkit::Kit().ControlList[2]->text, ".B  ");
+        EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "B.EXE");
         Script("key ESC\n");
     });
     Then("Association Table", "key ESC\n");
@@ -200,7 +199,7 @@ TEST_F(Dialogs, TheKeyboardSelectsALineAndChangesIt) {
     });
     Then([this](Window* w) {
         EXPECT_EQ(w->title, "Change Association");
-        EXPECT_EQ(ControlList[2]->text, ".B  ");
+        EXPECT_EQ(toolkit::Kit().ControlList[2]->text, ".B  ");
         Script("key ESC\n");
     });
     // Back from Change to the list with Shift+Tab: a letter moves to the
@@ -211,7 +210,7 @@ TEST_F(Dialogs, TheKeyboardSelectsALineAndChangesIt) {
     });
     Then([this](Window* w) {
         EXPECT_EQ(w->title, "Change Association");
-        EXPECT_EQ(ControlList[2]->text, ".C  ");
+        EXPECT_EQ(toolkit::Kit().ControlList[2]->text, ".C  ");
         Script("key ESC\n");
     });
     Then("Association Table", "key ESC\n");
@@ -228,11 +227,11 @@ TEST_F(Dialogs, AnAddedEntryBecomesTheSelectedLineInView) {
         Script("type \"z\"\nwait 200\n" + Click(3) + "type \"Z.EXE\"\nkey ENTER\n");
     });
     Then([this](Window*) {
-        EXPECT_GT(ControlList[5]->value, 0) << "the thumb stayed at the top";
+        EXPECT_GT(toolkit::Kit().ControlList[5]->value, 0) << "the thumb stayed at the top";
         Script(Click(7));
     });
     Then([this](Window*) {
-        EXPECT_EQ(ControlList[2]->text, ".Z  ");
+        EXPECT_EQ(toolkit::Kit().ControlList[2]->text, ".Z  ");
         Script("key ESC\n");
     });
     Then("Association Table", "key ESC\n");
@@ -247,7 +246,7 @@ TEST_F(Dialogs, ADoubleClickOnALineChangesThatLine) {
     Then([](Window*) {}); // between the two clicks
     Then([this](Window* w) {
         EXPECT_EQ(w->title, "Change Association");
-        EXPECT_EQ(ControlList[2]->text, ".B  ");
+        EXPECT_EQ(toolkit::Kit().ControlList[2]->text, ".B  ");
         Script(Backspaces(4) + "type \"doc2\"\nkey ENTER\n");
     });
     Then("Association Table", "key ESC\n");
@@ -300,7 +299,7 @@ TEST_F(Dialogs, BrowseFillsTheProgramFieldWithThePathOfTheChosenFile) {
     machine::MapDrive(0, machine.HostPath("FLOPPY"));
     Write("EDIT.EXE", "");
     auto offers_floppy = [] {
-        const std::vector<std::string>& d = toolkit::DirectoryList;
+        const std::vector<std::string>& d = toolkit::Kit().DirectoryList;
         return std::find(d.begin(), d.end(), "A:") != d.end();
     };
     table = kThree;
@@ -312,7 +311,7 @@ TEST_F(Dialogs, BrowseFillsTheProgramFieldWithThePathOfTheChosenFile) {
         Script("key ENTER\n");
     });
     Then([this](Window*) {
-        EXPECT_EQ(ControlList[3]->text, "C:\\KARVEL\\edit.exe");
+        EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "C:\\KARVEL\\edit.exe");
         Script("key ESC\n");
     });
     Then("Association Table", "key ESC\n");
@@ -325,12 +324,13 @@ TEST_F(Dialogs, BrowseFillsTheProgramFieldWithThePathOfTheChosenFile) {
     Then([&](Window* w) {
         EXPECT_EQ(w->title, "Run Program");
         EXPECT_TRUE(offers_floppy());
-        EXPECT_EQ(toolkit::FileList, (std::vector<std::string>{"edit.exe", "go.bat", "setup.com"}));
-        EXPECT_EQ(ControlList[6]->text, "*.exe;*.com;*.bat");
+        EXPECT_EQ(toolkit::Kit().FileList,
+                  (std::vector<std::string>{"edit.exe", "go.bat", "setup.com"}));
+        EXPECT_EQ(toolkit::Kit().ControlList[6]->text, "*.exe;*.com;*.bat");
         Script("key ENTER\n");
     });
     Then([this](Window*) {
-        EXPECT_EQ(ControlList[3]->text, "C:\\KARVEL\\edit.exe");
+        EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "C:\\KARVEL\\edit.exe");
         Script("key ESC\n");
     });
     RunProgramDialog();
@@ -341,7 +341,7 @@ TEST_F(Dialogs, RunProgramKeepsThePauseChoiceAfterCancel) {
     ASSERT_EQ(Desk().settings.PauseAfterRun, 1);
     Then([this](Window* w) {
         EXPECT_EQ(w->title, "Run Program");
-        EXPECT_EQ(ControlList[5]->value, 1);
+        EXPECT_EQ(toolkit::Kit().ControlList[5]->value, 1);
         Script(Click(5) + "key ESC\n");
     });
     RunProgramDialog();
@@ -350,7 +350,7 @@ TEST_F(Dialogs, RunProgramKeepsThePauseChoiceAfterCancel) {
     EXPECT_TRUE(Read("PROGRAM.BAT").empty());
 
     Then([this](Window*) {
-        EXPECT_EQ(ControlList[5]->value, 0);
+        EXPECT_EQ(toolkit::Kit().ControlList[5]->value, 0);
         Script(R"(type "C:\GAMES\X.EXE")" + std::string("\nkey ENTER\n"));
     });
     RunProgramDialog();
@@ -410,7 +410,7 @@ TEST_F(Dialogs, TheAboutBoxShowsItsThreeLinesInOrderCentred) {
     std::vector<uint8_t> before = Screen();
     Then([this](Window* w) {
         EXPECT_EQ(w->title, "");
-        int bottom = ControlList[0]->y1 - 1;
+        int bottom = toolkit::Kit().ControlList[0]->y1 - 1;
         auto name = RowsWith(w->x1 + 2, w->y1 + 2, w->x2 - 2, bottom, 9);
         auto what = RowsWith(w->x1 + 2, w->y1 + 2, w->x2 - 2, bottom, 4);
         auto version = RowsWith(w->x1 + 2, w->y1 + 2, w->x2 - 2, bottom, 1);

@@ -11,7 +11,6 @@
 namespace accessories {
 
 using toolkit::Control;
-using toolkit::ControlList;
 
 namespace {
 
@@ -42,15 +41,15 @@ void SwatchesDraw(const Control& area) {
 const desktop::ColourMix* SwatchUnderPointer(const Control& area) {
     if (!toolkit::ControlHit(area))
         return nullptr;
-    int column = (toolkit::MouseX - area.x1 - 2) / kSwatchWidth;
-    int row = (toolkit::MouseY - area.y1 - 2) / kSwatchHeight;
+    int column = (toolkit::Kit().MouseX - area.x1 - 2) / kSwatchWidth;
+    int row = (toolkit::Kit().MouseY - area.y1 - 2) / kSwatchHeight;
     return desktop::PaletteSwatchAt(row, column);
 }
 
 // While the button is held, the swatch under the pointer becomes the current
 // mix whenever the pointer moves; the press itself counts as a move.
 void SwatchTrack(const Control& area, const Control& preview, desktop::ColourMix& current) {
-    int last_x = toolkit::MouseX, last_y = toolkit::MouseY;
+    int last_x = toolkit::Kit().MouseX, last_y = toolkit::Kit().MouseY;
     auto pick = [&] {
         if (const desktop::ColourMix* swatch = SwatchUnderPointer(area)) {
             current = *swatch;
@@ -59,10 +58,10 @@ void SwatchTrack(const Control& area, const Control& preview, desktop::ColourMix
     };
     pick();
     while (toolkit::MousePoll(0) != 0) {
-        if (toolkit::MouseX == last_x && toolkit::MouseY == last_y)
+        if (toolkit::Kit().MouseX == last_x && toolkit::Kit().MouseY == last_y)
             continue;
-        last_x = toolkit::MouseX;
-        last_y = toolkit::MouseY;
+        last_x = toolkit::Kit().MouseX;
+        last_y = toolkit::Kit().MouseY;
         pick();
     }
 }
@@ -71,7 +70,7 @@ void FramedBar(int x1, int y1, int x2, int y2, int colour) {
     gfx::setfillstyle(gfx::SOLID_FILL, colour);
     gfx::bar(x1, y1, x2, y2);
     gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
-    gfx::setcolor(toolkit::ColourScheme.WindowText);
+    gfx::setcolor(toolkit::Kit().ColourScheme.WindowText);
     gfx::rectangle(x1, y1, x2, y2);
 }
 
@@ -83,8 +82,8 @@ int ColourPaletteDialog(int* colourA, int* colourB, int* mix) {
     toolkit::Window* w = toolkit::WindowOpen("mclrs.win", "Color Palette", kLayout);
     if (!w)
         return 0;
-    const Control& preview = *ControlList[2];
-    const Control& area = *ControlList[3];
+    const Control& preview = *toolkit::Kit().ControlList[2];
+    const Control& area = *toolkit::Kit().ControlList[3];
     desktop::ColourMix current{*colourA, *colourB, *mix};
     SwatchesDraw(area);
     PreviewFill(preview, current);
@@ -112,10 +111,10 @@ int SelectColourDialog(int* colour) {
     {
         toolkit::PointerHidden pointer = toolkit::HidePointer();
         for (int i = 1; i <= kColourButtons; ++i) {
-            const Control& c = *ControlList[i];
+            const Control& c = *toolkit::Kit().ControlList[i];
             FramedBar(c.x2 + 3, c.y1, c.x2 + 18, c.y2, i - 1);
         }
-        const Control& preview = *ControlList[kColourPreview];
+        const Control& preview = *toolkit::Kit().ControlList[kColourPreview];
         FramedBar(preview.x1, preview.y1, preview.x2, preview.y2, *colour);
     }
     int result = toolkit::DialogRun(w);
@@ -165,10 +164,10 @@ void SchemeSample(const toolkit::ColourSchemeRecord& c, const toolkit::ChoiceAre
 // colours of the running system put back at once. A file that is no scheme
 // leaves the place empty.
 void SchemeChoicePicture(const std::string& name, const toolkit::ChoiceArea& area) {
-    toolkit::ColourSchemeRecord running = toolkit::ColourScheme;
+    toolkit::ColourSchemeRecord running = toolkit::Kit().ColourScheme;
     bool loaded = toolkit::SchemeLoad(name) == 1;
-    toolkit::ColourSchemeRecord sample = toolkit::ColourScheme;
-    toolkit::ColourScheme = running;
+    toolkit::ColourSchemeRecord sample = toolkit::Kit().ColourScheme;
+    toolkit::Kit().ColourScheme = running;
     if (loaded)
         SchemeSample(sample, area);
 }
@@ -176,10 +175,10 @@ void SchemeChoicePicture(const std::string& name, const toolkit::ChoiceArea& are
 } // namespace
 
 int ColourSchemeDialog() {
-    if (toolkit::FileOpenDialog("Select Color Scheme", "*.CLR", toolkit::TextBuffer,
+    if (toolkit::FileOpenDialog("Select Color Scheme", "*.CLR", toolkit::Kit().TextBuffer,
                                 SchemeChoicePicture) != 1)
         return 0;
-    std::string name = toolkit::TextBuffer.substr(0, desktop::kSchemeNameLimit);
+    std::string name = toolkit::Kit().TextBuffer.substr(0, desktop::kSchemeNameLimit);
     // The name changes only with the colours: a scheme that does not load
     // would otherwise be looked for again at every start.
     if (toolkit::SchemeLoad(name) != 1)

@@ -15,6 +15,7 @@
 //                     hidden text, starting shown at each topic
 // Font, colour, bold and underline stay in effect until changed, across lines.
 
+#include "accessories/hooks.h"
 #include "platform/formats/help_file.h"
 #include "toolkit/window.h"
 
@@ -84,10 +85,8 @@ void HelpPrintTopic();
 // The help window ("help1.win") on a topic; returns when it is closed.
 void HelpViewer(std::string_view file_name, int topic);
 
-// Called with each percentage the printing progress bar shows; for tests.
-extern std::function<void(int)> HelpProgressHook;
-
-// Everything of the help viewer back to program start.
+// Everything of the help viewer back to program start, its hook
+// (AccessoryHooks().help_progress) emptied.
 void HelpReset();
 
 } // namespace accessories

@@ -12,7 +12,6 @@ namespace accessories {
 
 HelpTopic HelpCurrent;
 std::deque<int> HelpHistory;
-std::function<void(int)> HelpProgressHook;
 
 namespace {
 
@@ -68,7 +67,7 @@ int HelpLoadTopic(std::string_view file_name, int topic) {
 void HelpReset() {
     HelpCurrent = HelpTopic{};
     HelpHistory.clear();
-    HelpProgressHook = nullptr;
+    AccessoryHooks().help_progress = nullptr;
 }
 
 } // namespace accessories

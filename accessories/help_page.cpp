@@ -30,7 +30,7 @@ int TextWidth(const char* text) {
 }
 
 void Band(int x1, int y1, int x2, int y2) {
-    gfx::setfillstyle(gfx::SOLID_FILL, toolkit::ColourScheme.ListBack);
+    gfx::setfillstyle(gfx::SOLID_FILL, toolkit::Kit().ColourScheme.ListBack);
     gfx::bar(x1, y1, x2, y2);
 }
 
@@ -123,7 +123,7 @@ int Character(char c, const HelpPen& pen, int x, int y, int font, bool draw) {
 
 HelpPen HelpStartPen() {
     HelpPen pen;
-    pen.colour = toolkit::ColourScheme.ListText;
+    pen.colour = toolkit::Kit().ColourScheme.ListText;
     return pen;
 }
 
@@ -250,7 +250,7 @@ void HelpDrawPage(const toolkit::Control& area, int scroll, int clear) {
     }
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
     gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
-    gfx::setviewport(0, 0, toolkit::ScreenMaxX, toolkit::ScreenMaxY, 1);
+    gfx::setviewport(0, 0, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY, 1);
 }
 
 } // namespace accessories

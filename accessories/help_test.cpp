@@ -24,8 +24,6 @@
 namespace accessories {
 namespace {
 
-using toolkit::ControlList;
-
 // Topics with known links: 1 leads to 2 and to the contents.
 const std::string kTestDoc = "Skipped text before the first marker.\n"
                              "@0@\n"
@@ -79,27 +77,27 @@ struct HelpTest : toolkit::testing::ToolkitTest {
         WriteFile("TEST.DOC", kTestDoc);
         WriteFile("MARKUP.DOC", MarkupDoc());
         machine::SetPrinterSpoolPath(machine_under_test->HostPath("PRINTER.TXT"));
-        toolkit::DialogStartHook = [this](toolkit::Window*) {
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window*) {
             topics_seen.push_back(HelpCurrent.current);
             screens_seen.push_back(Screen());
             Script(next_step < steps.size() ? steps[next_step++]() : "key ESC");
         };
     }
     void TearDown() override {
-        toolkit::DialogStartHook = nullptr;
+        toolkit::Kit().hooks.dialog_start = nullptr;
         HelpReset();
         ToolkitTest::TearDown();
     }
     // The middle of a link of the current topic on the screen.
     static std::string AtLink(size_t index) {
-        const toolkit::Control& area = *ControlList[3];
+        const toolkit::Control& area = *toolkit::Kit().ControlList[3];
         const HelpLink& link = HelpCurrent.links.at(index);
         int x = area.x1 + 1 + (link.x1 + link.x2) / 2;
         int y = area.y1 + 1 + (link.y1 + link.y2) / 2 - HelpCurrent.scroll;
         return std::to_string(x) + " " + std::to_string(y);
     }
     static std::string Click(int index) {
-        const toolkit::Control& c = *ControlList[static_cast<size_t>(index)];
+        const toolkit::Control& c = *toolkit::Kit().ControlList[static_cast<size_t>(index)];
         return "click " + std::to_string((c.x1 + c.x2) / 2) + " " +
                std::to_string((c.y1 + c.y2) / 2) + "\n";
     }
@@ -185,12 +183,13 @@ TEST_F(HelpTest, AShortTopicDoesNotScrollAndItsThumbSnapsBack) {
              [] { return "move 575 152\npress\nwait 50\nmove 575 300\nwait 50\nrelease\n"; },
              [] { return "key ESC\n"; }};
     int thumb_after_drag = -1;
-    HelpProgressHook = nullptr;
-    toolkit::DialogStartHook = [&, hook = toolkit::DialogStartHook](toolkit::Window* w) {
-        if (next_step == 2)
-            thumb_after_drag = ControlList[6]->value;
-        hook(w);
-    };
+    AccessoryHooks().help_progress = nullptr;
+    toolkit::Kit().hooks.dialog_start =
+        [&, hook = toolkit::Kit().hooks.dialog_start](toolkit::Window* w) {
+            if (next_step == 2)
+                thumb_after_drag = toolkit::Kit().ControlList[6]->value;
+            hook(w);
+        };
     HelpViewer("TEST.DOC", 2);
     ASSERT_EQ(screens_seen.size(), 3u);
     EXPECT_EQ(Difference(screens_seen[0], screens_seen[1]), "");
@@ -203,15 +202,17 @@ TEST_F(HelpTest, AClickOnAScrollButtonMovesOneStepAndTheThumbFollows) {
     std::vector<int> scrolls, thumbs, expected_thumbs;
     steps = {[] { return Click(kScrollDown); }, [] { return Click(kScrollDown); },
              [] { return Click(4); }, [] { return "key ESC\n"; }};
-    toolkit::DialogStartHook = [&, hook = toolkit::DialogStartHook](toolkit::Window* w) {
-        const toolkit::Control& area = *ControlList[3];
-        int max_scroll = HelpCurrent.document_height - (area.y2 - area.y1);
-        scrolls.push_back(HelpCurrent.scroll);
-        thumbs.push_back(ControlList[6]->value);
-        expected_thumbs.push_back(HelpCurrent.scroll * toolkit::ScrollTravel(*ControlList[6]) /
-                                  max_scroll);
-        hook(w);
-    };
+    toolkit::Kit().hooks.dialog_start =
+        [&, hook = toolkit::Kit().hooks.dialog_start](toolkit::Window* w) {
+            const toolkit::Control& area = *toolkit::Kit().ControlList[3];
+            int max_scroll = HelpCurrent.document_height - (area.y2 - area.y1);
+            scrolls.push_back(HelpCurrent.scroll);
+            thumbs.push_back(toolkit::Kit().ControlList[6]->value);
+            expected_thumbs.push_back(HelpCurrent.scroll *
+                                      toolkit::ScrollTravel(*toolkit::Kit().ControlList[6]) /
+                                      max_scroll);
+            hook(w);
+        };
     HelpViewer("MARKUP.DOC", 5);
     EXPECT_EQ(scrolls, (std::vector<int>{0, 45, 90, 45}));
     EXPECT_EQ(thumbs, expected_thumbs);
@@ -236,10 +237,11 @@ TEST_F(HelpTest, ThePageKeysScrollAndSpaceStepsAFocusedArrow) {
              // From the page's one link: Contents, Back, Print, Close, up, down.
              [] { return "key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\n"; },
              [] { return "key UP\n"; }};
-    toolkit::DialogStartHook = [&, hook = toolkit::DialogStartHook](toolkit::Window* w) {
-        scrolls.push_back(HelpCurrent.scroll);
-        hook(w);
-    };
+    toolkit::Kit().hooks.dialog_start =
+        [&, hook = toolkit::Kit().hooks.dialog_start](toolkit::Window* w) {
+            scrolls.push_back(HelpCurrent.scroll);
+            hook(w);
+        };
     std::string doc = "@6@\n~F2S05C00B0~A %1%link%% at the top\n";
     for (int i = 1; i <= 60; ++i)
         doc += "Line " + std::to_string(i) + "\n";
@@ -264,12 +266,12 @@ TEST_F(HelpTest, TabReachesTheLinksAndEnterOrSpaceFollowsThem) {
         [] { return "key TAB\nshift SHIFT down\nkey TAB\nshift SHIFT up\nkey DOWN\n"; },
         [&] {
             // The mark is the press's frame, at the corner of the link's zone.
-            const toolkit::Control& area = *ControlList[3];
+            const toolkit::Control& area = *toolkit::Kit().ControlList[3];
             const HelpLink& link = HelpCurrent.links.at(0);
             int x = area.x1 + 1 + link.x1, y = area.y1 + 1 + link.y1 - HelpCurrent.scroll;
             unmarked = Screen();
             corner_before = Pixel(x, y);
-            ControlList[3]->on_focus_mark();
+            toolkit::Kit().ControlList[3]->on_focus_mark();
             marked = Screen();
             corner_marked = Pixel(x, y);
             // For people to look at.
@@ -278,7 +280,7 @@ TEST_F(HelpTest, TabReachesTheLinksAndEnterOrSpaceFollowsThem) {
             std::filesystem::create_directories(dir);
             EXPECT_TRUE(
                 gfx::WriteVideoPng((dir / "help-link-focus.png").string(), machine::VideoMemory()));
-            ControlList[3]->on_focus_mark();
+            toolkit::Kit().ControlList[3]->on_focus_mark();
             return "key ENTER\n";
         },
         [] { return "key SPACE\n"; }, // topic 2 has no links: Back
@@ -327,7 +329,7 @@ TEST_F(HelpTest, PrintingWritesThePlainTextAndCountsInSinglePrecision) {
                            "^\n"
                            "@2@\none\ntwo\nthree\nfour\nfive\nsix\n^\n");
     std::vector<int> shown;
-    HelpProgressHook = [&shown](int percent) { shown.push_back(percent); };
+    AccessoryHooks().help_progress = [&shown](int percent) { shown.push_back(percent); };
     ASSERT_EQ(HelpLoadTopic("PRINT.DOC", 1), 1);
     HelpPrintTopic();
     EXPECT_EQ(Printed(),
@@ -353,7 +355,7 @@ TEST_F(HelpTest, PrintAskedFromTheWindowAndAbortDropsTheRest) {
     // A press on Abort before the first character: OK drops the rest, but
     // the line's end is printed and the bar moves once more.
     std::vector<int> shown;
-    HelpProgressHook = [&shown](int percent) { shown.push_back(percent); };
+    AccessoryHooks().help_progress = [&shown](int percent) { shown.push_back(percent); };
     ASSERT_EQ(HelpLoadTopic("TEST.DOC", 1), 1);
     steps = {[] { return "key ENTER\n"; }};
     next_step = 0;
@@ -369,12 +371,13 @@ TEST_F(HelpTest, TheHelpMenuOpensTheTopicsOfTheShippedFile) {
     const char* build = std::getenv("KARVEL_BUILD_DIR");
     std::filesystem::path gallery = std::filesystem::path(build ? build : ".") / "gallery";
     std::filesystem::create_directories(gallery);
-    toolkit::DialogStartHook = [&, hook = toolkit::DialogStartHook](toolkit::Window* w) {
-        EXPECT_TRUE(gfx::WriteVideoPng(
-            (gallery / ("help-topic" + std::to_string(HelpCurrent.current) + ".png")).string(),
-            machine::VideoMemory()));
-        hook(w);
-    };
+    toolkit::Kit().hooks.dialog_start =
+        [&, hook = toolkit::Kit().hooks.dialog_start](toolkit::Window* w) {
+            EXPECT_TRUE(gfx::WriteVideoPng(
+                (gallery / ("help-topic" + std::to_string(HelpCurrent.current) + ".png")).string(),
+                machine::VideoMemory()));
+            hook(w);
+        };
     const int items[] = {0, 1, 3, 4, 5};
     const int topics[] = {9, 0, 1, 2, 3};
     for (int i = 0; i < 5; ++i) {
@@ -389,7 +392,7 @@ TEST_F(HelpTest, TheHelpMenuOpensTheTopicsOfTheShippedFile) {
     // every topic is pictured, so that the whole text can be read through.
     toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help");
     ASSERT_NE(window, nullptr);
-    const toolkit::Control& area = *ControlList[3];
+    const toolkit::Control& area = *toolkit::Kit().ControlList[3];
     const int page = area.y2 - area.y1 - 20; // a little overlap from page to page
     int found = 0;
     for (int topic = 0; topic < 100; ++topic) {
@@ -417,7 +420,7 @@ TEST_F(HelpTest, MarkupPicturesAtTheTopAndOneStepDown) {
     toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help");
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(HelpLoadTopic("MARKUP.DOC", 5), 1);
-    const toolkit::Control& area = *ControlList[3];
+    const toolkit::Control& area = *toolkit::Kit().ControlList[3];
     std::string golden = std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/accessories/golden/";
     HelpDrawPage(area, 0, 1);
     gfx::GoldenResult top = gfx::CompareWithGolden(machine::VideoMemory(), golden + "help_top.png");
@@ -432,7 +435,7 @@ TEST_F(HelpTest, MarkupPicturesAtTheTopAndOneStepDown) {
     // Left behind: ink of the earlier offset where a fresh page is blank;
     // erased: ink of a fresh page that the bands of later lines cleared.
     int left_behind = 0, erased = 0, first_row = -1, last_row = -1;
-    const int blank = toolkit::ColourScheme.ListBack;
+    const int blank = toolkit::Kit().ColourScheme.ListBack;
     for (size_t i = 0; i < fresh.size(); ++i)
         if (fresh[i] != stepped[i]) {
             int row = static_cast<int>(i / machine::kVideoWidth);

@@ -54,7 +54,7 @@ constexpr int kScanUp = 0x48, kScanDown = 0x50, kScanPageUp = 0x49, kScanPageDow
               kScanHome = 0x47, kScanEnd = 0x4F;
 
 Control& At(int index) {
-    return *toolkit::ControlList[static_cast<size_t>(index)];
+    return *toolkit::Kit().ControlList[static_cast<size_t>(index)];
 }
 
 struct Viewer {
@@ -111,8 +111,8 @@ bool Jump(Viewer& viewer, int topic, bool link_followed) {
 const HelpLink* LinkUnderPointer(const Control& area) {
     if (!toolkit::ControlHit(area))
         return nullptr;
-    int x = toolkit::MouseX - (area.x1 + 1);
-    int y = toolkit::MouseY - (area.y1 + 1) + HelpCurrent.scroll;
+    int x = toolkit::Kit().MouseX - (area.x1 + 1);
+    int y = toolkit::Kit().MouseY - (area.y1 + 1) + HelpCurrent.scroll;
     for (const HelpLink& link : HelpCurrent.links)
         if (x >= link.x1 && x <= link.x2 && y >= link.y1 && y <= link.y2)
             return &link;
@@ -124,11 +124,11 @@ void FeedbackRectangle(const Control& area, const HelpLink& link) {
     gfx::setviewport(area.x1 + 1, area.y1 + 1, area.x2 - 1, area.y2 - 1, 1);
     gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
     gfx::setwritemode(gfx::XOR_PUT);
-    gfx::setcolor(toolkit::ColourScheme.WindowBack);
+    gfx::setcolor(toolkit::Kit().ColourScheme.WindowBack);
     int scroll = HelpCurrent.scroll;
     gfx::rectangle(link.x1, link.y1 - scroll, link.x2, link.y2 - scroll + 2);
     gfx::setwritemode(gfx::COPY_PUT);
-    gfx::setviewport(0, 0, toolkit::ScreenMaxX, toolkit::ScreenMaxY, 1);
+    gfx::setviewport(0, 0, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY, 1);
 }
 
 // The press on a link, framed in XOR while it stays there: whether the
@@ -365,8 +365,8 @@ bool Act(Viewer& viewer, int result) {
 
 void ShowProgress(int percent) {
     toolkit::ProgressDraw(At(kProgress), percent);
-    if (HelpProgressHook)
-        HelpProgressHook(percent);
+    if (AccessoryHooks().help_progress)
+        AccessoryHooks().help_progress(percent);
 }
 
 bool AbortAsked(Window* window) {

@@ -31,16 +31,16 @@ void FillInterior(const toolkit::Control& c, int colour) {
 // buttons, the current colour, the crossed box and the chosen tool.
 void PaintFurniture(const IconEditorState& editor) {
     for (int i = 0; i < static_cast<int>(kButtonColours.size()); ++i)
-        FillInterior(*toolkit::ControlList[kFirstColourButton + i], kButtonColours[i]);
-    FillInterior(*toolkit::ControlList[kColourBox], editor.colour);
+        FillInterior(*toolkit::Kit().ControlList[kFirstColourButton + i], kButtonColours[i]);
+    FillInterior(*toolkit::Kit().ControlList[kColourBox], editor.colour);
     {
-        const toolkit::Control& box = *toolkit::ControlList[kCrossedBox];
+        const toolkit::Control& box = *toolkit::Kit().ControlList[kCrossedBox];
         toolkit::PointerHidden hidden = toolkit::HidePointer();
-        gfx::setcolor(toolkit::ColourScheme.WindowText);
+        gfx::setcolor(toolkit::Kit().ColourScheme.WindowText);
         gfx::line(box.x1, box.y1, box.x2, box.y2);
         gfx::line(box.x1, box.y2, box.x2, box.y1);
     }
-    toolkit::Control& tool = *toolkit::ControlList[ToolControl(IconTool)];
+    toolkit::Control& tool = *toolkit::Kit().ControlList[ToolControl(IconTool)];
     tool.value = 1;
     toolkit::IconDraw(tool, 1);
 }
@@ -48,7 +48,7 @@ void PaintFurniture(const IconEditorState& editor) {
 // ThreeD 0 and ListBack 15 only while the window opens: the image and the
 // grid start white inside plain frames whatever the scheme.
 toolkit::Window* OpenEditorWindow() {
-    toolkit::ColourSchemeRecord& scheme = toolkit::ColourScheme;
+    toolkit::ColourSchemeRecord& scheme = toolkit::Kit().ColourScheme;
     int16_t three_d = scheme.ThreeD, list_back = scheme.ListBack;
     scheme.ThreeD = 0;
     scheme.ListBack = 15;
@@ -92,7 +92,7 @@ bool ChooseColour(IconEditorState& editor, int index) {
     int colour = kButtonColours[static_cast<size_t>(index - kFirstColourButton)];
     if (colour != editor.colour) {
         editor.colour = colour;
-        FillInterior(*toolkit::ControlList[kColourBox], colour);
+        FillInterior(*toolkit::Kit().ControlList[kColourBox], colour);
     }
     toolkit::MousePoll(1);
     return true;
@@ -108,10 +108,11 @@ bool Draw(IconEditorState& editor, int) {
     CaptureImage(image, editor.undo_copy);
     int last_x = -1, last_y = -1;
     while (toolkit::MousePoll(0) != 0) {
-        if ((toolkit::MouseX == last_x && toolkit::MouseY == last_y) || !toolkit::ControlHit(grid))
+        if ((toolkit::Kit().MouseX == last_x && toolkit::Kit().MouseY == last_y) ||
+            !toolkit::ControlHit(grid))
             continue;
-        last_x = toolkit::MouseX;
-        last_y = toolkit::MouseY;
+        last_x = toolkit::Kit().MouseX;
+        last_y = toolkit::Kit().MouseY;
         Cell cell = CellAt(grid, last_x, last_y);
         if (cell.column > kIconSide || cell.row > kIconSide)
             continue;
@@ -164,11 +165,11 @@ std::vector<toolkit::ControlSlot> IconEditorLayout() {
 }
 
 const toolkit::Control& EditorImage() {
-    return *toolkit::ControlList[kImageControl];
+    return *toolkit::Kit().ControlList[kImageControl];
 }
 
 const toolkit::Control& EditorGrid() {
-    return *toolkit::ControlList[kGridControl];
+    return *toolkit::Kit().ControlList[kGridControl];
 }
 
 void IconEditor() {
@@ -179,7 +180,7 @@ void IconEditor() {
     PaintFurniture(editor);
     // The keyboard starts on the grid, so the arrows and Space draw at once;
     // Tab still goes on to Undo and the tools.
-    toolkit::ControlList[kGridControl]->on_key = [&editor](int ch, int scan) {
+    toolkit::Kit().ControlList[kGridControl]->on_key = [&editor](int ch, int scan) {
         return GridKey(editor, ch, scan);
     };
     toolkit::DialogFocus(editor.window, kGridControl);

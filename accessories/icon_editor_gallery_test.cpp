@@ -25,9 +25,9 @@ struct IconEditorGalleryTest : testing::IconEditorTest, ::testing::WithParamInte
         ASSERT_EQ(toolkit::SchemeLoad(GetParam().scheme), 1);
         // A desktop beneath: a title bar over the top 20 rows, a field below.
         gfx::setfillstyle(gfx::SOLID_FILL, 1);
-        gfx::bar(0, 0, toolkit::ScreenMaxX, 19);
+        gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, 19);
         gfx::setfillstyle(gfx::SOLID_FILL, 3);
-        gfx::bar(0, 20, toolkit::ScreenMaxX, toolkit::ScreenMaxY);
+        gfx::bar(0, 20, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY);
     }
 };
 

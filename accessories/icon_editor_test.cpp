@@ -30,25 +30,25 @@ std::string DiskFile(const std::string& name) {
 }
 
 TEST_F(IconEditorTest, OpensWhiteInPlainFramesWithItsColoursWhateverTheScheme) {
-    toolkit::ColourScheme.ThreeD = 1;
-    toolkit::ColourScheme.ListBack = 3;
+    toolkit::Kit().ColourScheme.ThreeD = 1;
+    toolkit::Kit().ColourScheme.ListBack = 3;
     Run({[this] {
         EXPECT_EQ(titles.back(), "Icon Editor - Untitled");
         EXPECT_EQ(IconText(), kWhite);
         EXPECT_TRUE(GridMatchesImage());
-        EXPECT_EQ(Pixel(grid.x1, grid.y1 + 80), toolkit::ColourScheme.WindowText);
-        EXPECT_EQ(toolkit::ColourScheme.ThreeD, 1);
-        EXPECT_EQ(toolkit::ColourScheme.ListBack, 3);
+        EXPECT_EQ(Pixel(grid.x1, grid.y1 + 80), toolkit::Kit().ColourScheme.WindowText);
+        EXPECT_EQ(toolkit::Kit().ColourScheme.ThreeD, 1);
+        EXPECT_EQ(toolkit::Kit().ColourScheme.ListBack, 3);
         for (int i = 0; i < 16; ++i) {
-            const toolkit::Control& b = *toolkit::ControlList[kFirstColourButton + i];
+            const toolkit::Control& b = *toolkit::Kit().ControlList[kFirstColourButton + i];
             EXPECT_EQ(Pixel((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2), kButtonColours[i]) << i;
         }
-        const toolkit::Control& current = *toolkit::ControlList[kColourBox];
+        const toolkit::Control& current = *toolkit::Kit().ControlList[kColourBox];
         EXPECT_EQ(Pixel(current.x1 + 5, current.y1 + 9), 0);
-        const toolkit::Control& crossed = *toolkit::ControlList[kCrossedBox];
-        EXPECT_EQ(Pixel(crossed.x1 + 10, crossed.y1 + 10), toolkit::ColourScheme.WindowText);
-        EXPECT_EQ(Pixel(crossed.x2 - 10, crossed.y1 + 10), toolkit::ColourScheme.WindowText);
-        EXPECT_EQ(toolkit::ControlList[ToolControl(0)]->value, 1);
+        const toolkit::Control& crossed = *toolkit::Kit().ControlList[kCrossedBox];
+        EXPECT_EQ(Pixel(crossed.x1 + 10, crossed.y1 + 10), toolkit::Kit().ColourScheme.WindowText);
+        EXPECT_EQ(Pixel(crossed.x2 - 10, crossed.y1 + 10), toolkit::Kit().ColourScheme.WindowText);
+        EXPECT_EQ(toolkit::Kit().ControlList[ToolControl(0)]->value, 1);
         return kFinish;
     }});
 }
@@ -68,7 +68,7 @@ TEST_F(IconEditorTest, AMissingOrShortWindowFileIsReportedAndNothingElseOpens) {
             return kFinish;
         }});
         EXPECT_EQ(titles.size(), 1u);
-        EXPECT_EQ(toolkit::ControlCount, 0);
+        EXPECT_EQ(toolkit::Kit().ControlCount, 0);
     }
 }
 
@@ -218,9 +218,9 @@ TEST_F(IconEditorTest, ReopeningKeepsTheToolButNotTheColourOrTheName) {
     titles.clear();
     Run({[this] {
              EXPECT_EQ(titles.back(), "Icon Editor - Untitled");
-             EXPECT_EQ(toolkit::ControlList[ToolControl(1)]->value, 1);
-             EXPECT_EQ(toolkit::ControlList[ToolControl(0)]->value, 0);
-             const toolkit::Control& current = *toolkit::ControlList[kColourBox];
+             EXPECT_EQ(toolkit::Kit().ControlList[ToolControl(1)]->value, 1);
+             EXPECT_EQ(toolkit::Kit().ControlList[ToolControl(0)]->value, 0);
+             const toolkit::Control& current = *toolkit::Kit().ControlList[kColourBox];
              EXPECT_EQ(Pixel(current.x1 + 5, current.y1 + 9), 0);
              EXPECT_EQ(IconText(), kWhite);
              return Drag(0, 9, 20, 9);

@@ -37,10 +37,10 @@ struct IconEditorTest : toolkit::testing::ToolkitTest {
              "CIRC-FIL.ICN", "POLY.ICN", "POLY-FIL.ICN", "MESSAGE.WIN", "YES-NO.WIN",
              "GET-INFO.WIN", "FILE.WIN"}));
         IconEditorReset();
-        toolkit::DialogStartHook = [this](toolkit::Window* w) { Started(w); };
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) { Started(w); };
     }
     void TearDown() override {
-        toolkit::DialogStartHook = nullptr;
+        toolkit::Kit().hooks.dialog_start = nullptr;
         ToolkitTest::TearDown();
     }
     bool InEditor() const { return !titles.empty() && titles.back().starts_with("Icon Editor"); }
@@ -48,8 +48,8 @@ struct IconEditorTest : toolkit::testing::ToolkitTest {
         titles.push_back(w->title);
         window = w;
         if (InEditor()) {
-            grid = *toolkit::ControlList[kGridControl];
-            image = *toolkit::ControlList[kImageControl];
+            grid = *toolkit::Kit().ControlList[kGridControl];
+            image = *toolkit::Kit().ControlList[kImageControl];
         }
         std::string input;
         if (!steps.empty()) {
@@ -94,7 +94,7 @@ struct IconEditorTest : toolkit::testing::ToolkitTest {
         return "move " + xy + "\nwait 20\npress\nwait 30\nrelease\nwait 30\n";
     }
     static std::string Press(int index) {
-        const toolkit::Control& c = *toolkit::ControlList[index];
+        const toolkit::Control& c = *toolkit::Kit().ControlList[index];
         int x = c.type == toolkit::ControlType::Icon ? c.x1 + 16 : (c.x1 + c.x2) / 2;
         int y = c.type == toolkit::ControlType::Icon ? c.y1 + 16 : (c.y1 + c.y2) / 2;
         return ClickAt(std::to_string(x) + " " + std::to_string(y));

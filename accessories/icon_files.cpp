@@ -115,7 +115,7 @@ void IconFileSave(IconEditorState& editor) {
 void IconFileSaveAs(IconEditorState& editor) {
     if (Nested(editor.window, [] { return toolkit::AskText("Save Icon"); }) != 1)
         return;
-    std::string name = toolkit::TextBuffer + ".ICN";
+    std::string name = toolkit::Kit().TextBuffer + ".ICN";
     if (Nested(editor.window, [&name] { return desktop::ConfirmWrite(name); }) != 1)
         return;
     editor.name = name;

@@ -12,7 +12,7 @@ Cell CellAt(const toolkit::Control& grid, int x, int y) {
 }
 
 GridPoint PointerOnGrid(const toolkit::Control& grid) {
-    return {toolkit::MouseX - grid.x1 - 1, toolkit::MouseY - grid.y1 - 1};
+    return {toolkit::Kit().MouseX - grid.x1 - 1, toolkit::Kit().MouseY - grid.y1 - 1};
 }
 
 Square CellSquare(const toolkit::Control& grid, int p, int q) {

@@ -14,7 +14,6 @@
 namespace accessories {
 
 using toolkit::Control;
-using toolkit::ControlList;
 using toolkit::ControlType;
 using toolkit::Window;
 
@@ -24,7 +23,7 @@ namespace {
 enum RunControl { kOk = 0, kCancel = 1, kBrowse = 2, kCommand = 3, kPause = 5 };
 
 Control& At(int index) {
-    return *ControlList[static_cast<size_t>(index)];
+    return *toolkit::Kit().ControlList[static_cast<size_t>(index)];
 }
 
 // Unlike the association's Browse, this one offers the floppy drives too:
@@ -36,11 +35,11 @@ void BrowseForCommand(Window* w) {
         }) != 1)
         return;
     Control& field = At(kCommand);
-    field.text = desktop::PathJoin(toolkit::LastDirectory, "", chosen, "");
+    field.text = desktop::PathJoin(toolkit::Kit().LastDirectory, "", chosen, "");
     toolkit::ControlClear(field);
     toolkit::ControlText(field.text, field, 0);
-    toolkit::CursorOn = 0;
-    toolkit::CursorNextBlink = 0;
+    toolkit::Kit().CursorOn = 0;
+    toolkit::Kit().CursorNextBlink = 0;
 }
 
 } // namespace
@@ -66,8 +65,8 @@ void RunProgramDialog() {
     toolkit::WindowClose(w);
     if (k != kOk)
         return;
-    toolkit::TextBuffer = command;
-    desktop::LaunchPath(toolkit::TextBuffer);
+    toolkit::Kit().TextBuffer = command;
+    desktop::LaunchPath(toolkit::Kit().TextBuffer);
 }
 
 int BatchFileDialog() {

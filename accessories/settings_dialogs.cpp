@@ -21,7 +21,6 @@
 namespace accessories {
 
 using toolkit::Control;
-using toolkit::ControlList;
 using T = toolkit::ControlType;
 
 int FieldNumber(const Control& field) {
@@ -37,15 +36,13 @@ void FieldShow(Control& field, std::string_view text) {
     toolkit::ControlClear(field);
     toolkit::ControlText(field.text, field, 0);
     // The cursor follows the new end of the text at once.
-    toolkit::CursorOn = 0;
-    toolkit::CursorNextBlink = 0;
+    toolkit::Kit().CursorOn = 0;
+    toolkit::Kit().CursorNextBlink = 0;
 }
 
 void FieldShow(Control& field, int value) {
     FieldShow(field, std::to_string(value));
 }
-
-std::function<void(std::string_view message)> SettingMessageHook;
 
 namespace {
 
@@ -67,8 +64,8 @@ void SettingMessage(const char* message) {
         gfx::setcolor(0);
         gfx::outtextxy(100, 40, message);
     }
-    if (SettingMessageHook)
-        SettingMessageHook(message);
+    if (AccessoryHooks().setting_message)
+        AccessoryHooks().setting_message(message);
     machine::delay(kSettingMessageMs);
     toolkit::FrameClose(frame);
 }
@@ -85,14 +82,14 @@ bool ThreeFields(const char* file, const char* title, const int (&shown)[3],
     if (!w)
         return false;
     for (int i = 0; i < 3; ++i)
-        FieldShow(*ControlList[2 + i], shown[i]);
+        FieldShow(*toolkit::Kit().ControlList[2 + i], shown[i]);
     int result = -1;
     while ((result = toolkit::DialogRun(w)) != 1) {
         if (result != 0)
             continue;
         int typed[3] = {};
         for (int i = 0; i < 3; ++i)
-            typed[i] = FieldNumber(*ControlList[2 + i]);
+            typed[i] = FieldNumber(*toolkit::Kit().ControlList[2 + i]);
         if (set(typed))
             break;
         Nested(w, [refusal] {
@@ -146,11 +143,12 @@ void SendSpeed(int speed) {
 void BrowseForSaver(toolkit::Window* w, Control& program) {
     toolkit::WindowPaintInactive(w);
     toolkit::SavedControls saved = toolkit::ControlsSave();
-    int chosen = toolkit::FileDialog("Browse", "*.exe", toolkit::TextBuffer, 0, 1);
+    int chosen = toolkit::FileDialog("Browse", "*.exe", toolkit::Kit().TextBuffer, 0, 1);
     toolkit::ControlsRestore(saved);
     toolkit::WindowPaintActive(w);
     if (chosen == 1)
-        FieldShow(program, desktop::PathJoin(toolkit::LastDirectory, "", toolkit::TextBuffer, ""));
+        FieldShow(program, desktop::PathJoin(toolkit::Kit().LastDirectory, "",
+                                             toolkit::Kit().TextBuffer, ""));
 }
 
 } // namespace
@@ -196,7 +194,7 @@ void MouseSpeedDialog() {
     toolkit::Window* w = toolkit::WindowOpen("mouse.win", "Set Mouse Speed", kLayout);
     if (!w)
         return;
-    Control& slider = *ControlList[6];
+    Control& slider = *toolkit::Kit().ControlList[6];
     const int travel = toolkit::HScrollTravel(slider);
     // Every 6 pixels to the left add 1 to the ratio; the right end gives 4.
     auto speed_at = [&] { return (travel - slider.value + 24) / 6; };
@@ -217,7 +215,7 @@ void MouseSpeedDialog() {
         int result = toolkit::DialogRun(w);
         if (result == 2 || result == 3) {
             int step = result == 2 ? -1 : 1;
-            ArrowHeld(*ControlList[result], kSliderStepMs, [&] {
+            ArrowHeld(*toolkit::Kit().ControlList[result], kSliderStepMs, [&] {
                 SliderTo(slider, slider.value + step);
                 speed = speed_at();
                 SendSpeed(speed);
@@ -244,8 +242,8 @@ void IconSnapDialog() {
     toolkit::Window* w = toolkit::WindowOpen("snap.win", "Set Icon Snap", kLayout);
     if (!w)
         return;
-    Control& field = *ControlList[4];
-    Control& box = *ControlList[5];
+    Control& field = *toolkit::Kit().ControlList[4];
+    Control& box = *toolkit::Kit().ControlList[5];
     FieldShow(field, s.IconSnap);
     box.value = s.AutoSnap != 0 ? 1 : 0;
     toolkit::CheckBoxDraw(box, box.value);
@@ -268,9 +266,9 @@ void ScreenSaverDialog() {
     toolkit::Window* w = toolkit::WindowOpen("scrn-svr.win", "Screen Saver", kLayout);
     if (!w)
         return;
-    Control& minutes = *ControlList[3];
-    Control& program = *ControlList[5];
-    Control& off = *ControlList[7];
+    Control& minutes = *toolkit::Kit().ControlList[3];
+    Control& program = *toolkit::Kit().ControlList[5];
+    Control& off = *toolkit::Kit().ControlList[7];
     double shown = std::ceil(s.IdleTicks / static_cast<double>(kTicksPerMinute));
     FieldShow(minutes, static_cast<int>(std::clamp(shown, 1.0, double{kMaxSaverMinutes})));
     FieldShow(program, s.ScreenSaver);
@@ -281,7 +279,7 @@ void ScreenSaverDialog() {
     while ((result = toolkit::DialogRun(w)) != 0 && result != 1) {
         if (result == 8 || result == 9) {
             int step = result == 8 ? 1 : -1;
-            ArrowHeld(*ControlList[result], kMinuteStepMs, [&] {
+            ArrowHeld(*toolkit::Kit().ControlList[result], kMinuteStepMs, [&] {
                 FieldShow(minutes, std::clamp(FieldNumber(minutes) + step, 1, kMaxSaverMinutes));
             });
         } else if (result == 6) {

@@ -5,6 +5,7 @@
 // window file from the current directory; when the file is missing or lacks
 // a control the dialog needs, the dialog does nothing.
 
+#include "accessories/hooks.h"
 #include "toolkit/window.h"
 
 #include <functional>
@@ -17,9 +18,6 @@ namespace accessories {
 // keep, and "Setting time..." or "Setting date..." shows for 600 ms anyway.
 void SetTimeDialog();
 void SetDateDialog();
-// Called while the "Setting time..." or "Setting date..." frame shows, with
-// its message (tests look at the screen then).
-extern std::function<void(std::string_view message)> SettingMessageHook;
 // The mouse driver's ratio on a slider ("mouse.win"), sent to the driver as it
 // moves; OK keeps it in MouseSpeed, Cancel sends the old one back.
 void MouseSpeedDialog();

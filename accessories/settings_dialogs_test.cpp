@@ -49,8 +49,8 @@ struct SettingsDialogs : desktop::DesktopTest {
                   "MCLRS.WIN", "DLG-COL.WIN", "FILE.WIN", "FILE2.WIN", "MESSAGE.WIN"});
         desktop::PaletteSwatchesBuild();
         gfx::setfillstyle(gfx::SOLID_FILL, 3);
-        gfx::bar(0, 0, toolkit::ScreenMaxX, toolkit::ScreenMaxY);
-        toolkit::DialogStartHook = [this](toolkit::Window*) {
+        gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY);
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window*) {
             if (!checks.empty()) {
                 checks.front()();
                 checks.pop_front();
@@ -61,7 +61,7 @@ struct SettingsDialogs : desktop::DesktopTest {
             }
         };
     }
-    void TearDown() override { toolkit::DialogStartHook = nullptr; }
+    void TearDown() override { toolkit::Kit().hooks.dialog_start = nullptr; }
 
     void Then(
         std::string script, std::function<void()> check = [] {}) {
@@ -85,7 +85,7 @@ TEST_F(SettingsDialogs, ASetTimeShowsTheMessageFor600Ms) {
          [&] { start = static_cast<int64_t>(machine::ProcessMilliseconds()); });
     std::string shown;
     int text_pixels = 0, outside_pixels = 0;
-    SettingMessageHook = [&](std::string_view message) {
+    AccessoryHooks().setting_message = [&](std::string_view message) {
         shown = message;
         // The message in colour 0 about the middle of the 200 x 80 frame at
         // (220, 160), and the frame's own edge just inside its corner; the
@@ -100,7 +100,7 @@ TEST_F(SettingsDialogs, ASetTimeShowsTheMessageFor600Ms) {
         gfx::setviewport(frame.left, frame.top, frame.right, frame.bottom, frame.clip);
     };
     SetTimeDialog();
-    SettingMessageHook = nullptr;
+    AccessoryHooks().setting_message = nullptr;
     EXPECT_EQ(shown, "Setting time...");
     EXPECT_GT(text_pixels, 20);
     EXPECT_EQ(outside_pixels, 0) << "no frame edge at (220, 160)";
@@ -115,14 +115,16 @@ TEST_F(SettingsDialogs, ASetTimeShowsTheMessageFor600Ms) {
 // with the values typed; mended, OK sets it.
 TEST_F(SettingsDialogs, AnInvalidTimeOrDateIsSaidAndTheDialogStaysWithItsValues) {
     std::vector<std::string> messages;
-    SettingMessageHook = [&](std::string_view message) { messages.emplace_back(message); };
+    AccessoryHooks().setting_message = [&](std::string_view message) {
+        messages.emplace_back(message);
+    };
     int message_controls = 0;
     Then(Backspaces(1) + "type \"25\"\n" + kTimeOk);
     // The message box over the dialog: message.win has its OK alone.
-    Then(kTimeOk, [&] { message_controls = toolkit::ControlCount; });
+    Then(kTimeOk, [&] { message_controls = toolkit::Kit().ControlCount; });
     Then(Backspaces(2) + "type \"11\"\n" + kTimeOk, [] {
-        EXPECT_EQ(toolkit::ControlList[2]->text, "25");
-        EXPECT_EQ(toolkit::ControlList[3]->text, "30");
+        EXPECT_EQ(toolkit::Kit().ControlList[2]->text, "25");
+        EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "30");
     });
     SetTimeDialog();
     EXPECT_EQ(message_controls, 1);
@@ -135,8 +137,8 @@ TEST_F(SettingsDialogs, AnInvalidTimeOrDateIsSaidAndTheDialogStaysWithItsValues)
          kTimeOk);
     Then(kTimeOk);
     Then("key ESC\n", [] {
-        EXPECT_EQ(toolkit::ControlList[2]->text, "2");
-        EXPECT_EQ(toolkit::ControlList[3]->text, "30");
+        EXPECT_EQ(toolkit::Kit().ControlList[2]->text, "2");
+        EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "30");
     });
     SetDateDialog();
     dos::Date today;
@@ -144,13 +146,13 @@ TEST_F(SettingsDialogs, AnInvalidTimeOrDateIsSaidAndTheDialogStaysWithItsValues)
     EXPECT_EQ(today.da_mon, 6);
     EXPECT_EQ(today.da_day, 15);
     EXPECT_EQ(messages, std::vector<std::string>{"Setting time..."});
-    SettingMessageHook = nullptr;
+    AccessoryHooks().setting_message = nullptr;
 }
 
 TEST_F(SettingsDialogs, AMinuteOfThreeHundredArrivesAsFortyFour) {
     Then(std::string(kClickMinuteField) + Backspaces(2) + "type \"300\"\n" + kTimeOk, [] {
-        EXPECT_EQ(toolkit::ControlList[2]->text, "9");
-        EXPECT_EQ(toolkit::ControlList[3]->text, "30");
+        EXPECT_EQ(toolkit::Kit().ControlList[2]->text, "9");
+        EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "30");
     });
     SetTimeDialog();
     dos::TimeOfDay now;
@@ -172,9 +174,9 @@ TEST_F(SettingsDialogs, CancelLeavesTheClockAndShowsNoMessage) {
 
 TEST_F(SettingsDialogs, SetDateChangesTheYear) {
     Then(std::string(kClickYearField) + Backspaces(4) + "type \"2001\"\n" + kTimeOk, [] {
-        EXPECT_EQ(toolkit::ControlList[2]->text, "6");
-        EXPECT_EQ(toolkit::ControlList[3]->text, "15");
-        EXPECT_EQ(toolkit::ControlList[4]->text, "1994");
+        EXPECT_EQ(toolkit::Kit().ControlList[2]->text, "6");
+        EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "15");
+        EXPECT_EQ(toolkit::Kit().ControlList[4]->text, "1994");
     });
     SetDateDialog();
     dos::Date today;
@@ -203,7 +205,7 @@ TEST_F(SettingsDialogs, TheSliderGivesTheRatiosAndCancelRestoresTheOld) {
         Desk().settings.MouseSpeed = 20;
         toolkit::MouseSetSpeed(20, 20);
         Then(std::string(c.held) + "wait 100\n" + c.ending, [] {
-            toolkit::Control& slider = *toolkit::ControlList[6];
+            toolkit::Control& slider = *toolkit::Kit().ControlList[6];
             EXPECT_EQ(slider.x2 - slider.x1, 130);
             EXPECT_EQ(toolkit::HScrollTravel(slider), 114);
             EXPECT_EQ(slider.value, 18); // 114 - 6 x 20 + 24
@@ -228,7 +230,7 @@ TEST_F(SettingsDialogs, TheSliderAndItsArrowsWorkFromTheKeyboard) {
     // Two ratios slower, then Space on the faster arrow: one pixel right.
     Then(std::string(kToSlider) + "key LEFT\nkey LEFT\nkey TAB\nkey TAB\nkey SPACE\n");
     Then("key ESC\n", [] {
-        EXPECT_EQ(toolkit::ControlList[6]->value, 114 - 6 * 22 + 24 + 1);
+        EXPECT_EQ(toolkit::Kit().ControlList[6]->value, 114 - 6 * 22 + 24 + 1);
         EXPECT_EQ(Mickeys(), 21); // (114 - 7 + 24) / 6
     });
     MouseSpeedDialog();
@@ -282,8 +284,8 @@ TEST_F(SettingsDialogs, SaverMinutesRoundUpAndOkWritesTheTicksAtOnce) {
     s.IdleTicks = 5459;
     s.ScreenSaver = "C:\\KARVEL\\DRIFTER.EXE";
     Then(Backspaces(1) + "type \"0\"\n" + kTimeOk, [] {
-        EXPECT_EQ(toolkit::ControlList[3]->text, "5"); // 5459 / 1092 = 4.999, rounded up
-        EXPECT_EQ(toolkit::ControlList[5]->text, "C:\\KARVEL\\DRIFTER.EXE");
+        EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "5"); // 5459 / 1092 = 4.999, rounded up
+        EXPECT_EQ(toolkit::Kit().ControlList[5]->text, "C:\\KARVEL\\DRIFTER.EXE");
     });
     ScreenSaverDialog();
     EXPECT_EQ(s.IdleTicks, 1091);
@@ -297,7 +299,7 @@ TEST_F(SettingsDialogs, SaverMinutesRoundUpAndOkWritesTheTicksAtOnce) {
     EXPECT_NE(Read("KARVEL.INI").find(" 60\r\nSaverOff 1\r\n"), std::string::npos);
 
     Then(std::string(kSaverMinuteUp) + kTimeOk,
-         [] { EXPECT_EQ(toolkit::ControlList[3]->text, "60"); });
+         [] { EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "60"); });
     ScreenSaverDialog();
     EXPECT_EQ(s.IdleTicks, 65519); // the up arrow stops at 60
 
@@ -311,7 +313,7 @@ TEST_F(SettingsDialogs, SpaceOnAFocusedMinuteArrowStepsOnce) {
     s.IdleTicks = 5459;
     // From the minutes: the program, the box, the up arrow.
     Then("key TAB\nkey TAB\nkey TAB\nkey SPACE\n");
-    Then("key ENTER\n", [] { EXPECT_EQ(toolkit::ControlList[3]->text, "6"); });
+    Then("key ENTER\n", [] { EXPECT_EQ(toolkit::Kit().ControlList[3]->text, "6"); });
     ScreenSaverDialog();
     EXPECT_EQ(s.IdleTicks, 1092 * 6 - 1);
 }
@@ -330,7 +332,7 @@ TEST_F(SettingsDialogs, BrowseFillsInThePathOfTheChosenProgram) {
     machine.WriteFile("KARVEL/SAVER.EXE", "");
     Then("click 460 269\n");
     Then("key ENTER\n"); // the file chooser, in C:\KARVEL at its first use
-    Then(kTimeOk, [] { EXPECT_EQ(toolkit::ControlList[5]->text, "C:\\KARVEL\\saver.exe"); });
+    Then(kTimeOk, [] { EXPECT_EQ(toolkit::Kit().ControlList[5]->text, "C:\\KARVEL\\saver.exe"); });
     ScreenSaverDialog();
     EXPECT_EQ(Desk().settings.ScreenSaver, "C:\\KARVEL\\saver.exe");
 }
@@ -343,8 +345,8 @@ TEST_F(SettingsDialogs, ASaverPathLongerThanTheFieldShowsCutAndIsKeptUnlessEdite
     s.ScreenSaver = whole;
     size_t capacity = 0;
     Then(kTimeOk, [&] {
-        capacity = static_cast<size_t>(FieldCapacity(*toolkit::ControlList[5]));
-        EXPECT_EQ(toolkit::ControlList[5]->text.size(), capacity);
+        capacity = static_cast<size_t>(FieldCapacity(*toolkit::Kit().ControlList[5]));
+        EXPECT_EQ(toolkit::Kit().ControlList[5]->text.size(), capacity);
     });
     ScreenSaverDialog();
     EXPECT_GT(capacity, 30u);
@@ -370,11 +372,11 @@ TEST_F(SettingsDialogs, PaletteShowsTheSwatchesAndAClickPreviewsIt) {
         EXPECT_EQ(Pixel(kPaletteLeft + 8 * 12 + 4, kPaletteTop + 4), 0);
         int x = kPaletteLeft + 8 * 2 + 4, y = kPaletteTop + 4;
         EXPECT_NE(Pixel(x, y), Pixel(x + 1, y));
-        const toolkit::Control& preview = *toolkit::ControlList[2];
+        const toolkit::Control& preview = *toolkit::Kit().ControlList[2];
         EXPECT_EQ(Pixel(preview.x1 + 5, preview.y1 + 5), 3);
     });
     Then(kTimeOk, [this] {
-        const toolkit::Control& preview = *toolkit::ControlList[2];
+        const toolkit::Control& preview = *toolkit::Kit().ControlList[2];
         EXPECT_EQ(Pixel(preview.x1 + 5, preview.y1 + 5), 15);
         EXPECT_EQ(Pixel(preview.x1 + 6, preview.y1 + 5), 15);
     });
@@ -433,7 +435,7 @@ TEST_F(SettingsDialogs, TheFifthColourButtonStoresFourAndEndsTheDialog) {
         EXPECT_EQ(Pixel(260, 273), 4);  // the swatch right of the fifth button
         EXPECT_EQ(Pixel(400, 340), 15); // the last one's
         EXPECT_EQ(Pixel(460, 214), 9);  // the current colour
-        EXPECT_EQ(Pixel(253, 273), toolkit::ColourScheme.WindowText);
+        EXPECT_EQ(Pixel(253, 273), toolkit::Kit().ColourScheme.WindowText);
     });
     EXPECT_EQ(SelectColourDialog(&colour), 1);
     EXPECT_EQ(colour, 4);
@@ -456,13 +458,13 @@ TEST_F(SettingsDialogs, ASchemeThatLoadsBecomesTheSettingAndOneThatDoesNotLeaves
     Then(kTimeOk);
     EXPECT_EQ(ColourSchemeDialog(), 0);
     EXPECT_EQ(s.ColorScheme, "blue-yel.clr");
-    EXPECT_EQ(toolkit::ColourScheme.WindowBack, 7);
+    EXPECT_EQ(toolkit::Kit().ColourScheme.WindowBack, 7);
 
     machine.WriteFile("KARVEL/GOOD.CLR", SchemeBytes(12));
     Then(kTimeOk); // good.clr is the first row, chosen
     EXPECT_EQ(ColourSchemeDialog(), 1);
     EXPECT_EQ(s.ColorScheme, "good.clr");
-    EXPECT_EQ(toolkit::ColourScheme.WindowBack, 12);
+    EXPECT_EQ(toolkit::Kit().ColourScheme.WindowBack, 12);
 }
 
 // The chooser shows the selected scheme's colours in a small window beside
@@ -474,14 +476,14 @@ TEST_F(SettingsDialogs, TheSchemeChooserShowsASampleOfTheSelectedScheme) {
     // Inside the sample's window, below its field and list lines.
     Then("wait 500\nclick 250 191\n", [&] {
         good_body = Pixel(373, 300);
-        running = toolkit::ColourScheme.WindowBack;
+        running = toolkit::Kit().ColourScheme.WindowBack;
     });
     Then("key ESC\n", [&] { short_body = Pixel(373, 300); });
     EXPECT_EQ(ColourSchemeDialog(), 0);
     EXPECT_EQ(good_body, 12);
     EXPECT_EQ(running, 7);
     EXPECT_EQ(short_body, 7);
-    EXPECT_EQ(toolkit::ColourScheme.WindowBack, 7);
+    EXPECT_EQ(toolkit::Kit().ColourScheme.WindowBack, 7);
 }
 
 // ---- The palette table -------------------------------------------------------------------

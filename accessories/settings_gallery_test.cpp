@@ -42,9 +42,9 @@ struct SettingsGallery : desktop::DesktopTest, ::testing::WithParamInterface<Loo
         s.ScreenSaver = "C:\\KARVEL\\DRIFTER.EXE";
         s.AutoSnap = 1;
         // A desktop beneath: the title bar and the field.
-        desktop::PatternFill(0, 0, toolkit::ScreenMaxX, 19, 1, 1, 0);
-        desktop::PatternFill(0, 20, toolkit::ScreenMaxX, toolkit::ScreenMaxY, 15, 7, 1);
-        toolkit::DialogStartHook = [this](toolkit::Window* w) {
+        desktop::PatternFill(0, 0, toolkit::Kit().ScreenMaxX, 19, 1, 1, 0);
+        desktop::PatternFill(0, 20, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY, 15, 7, 1);
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) {
             if (!typed_first.empty()) {
                 Script(std::exchange(typed_first, {}));
                 return;
@@ -60,7 +60,7 @@ struct SettingsGallery : desktop::DesktopTest, ::testing::WithParamInterface<Loo
             Script("key ESC\n");
         };
     }
-    void TearDown() override { toolkit::DialogStartHook = nullptr; }
+    void TearDown() override { toolkit::Kit().hooks.dialog_start = nullptr; }
 
     void Take(const std::string& dialog, const std::function<void()>& show) {
         picture =
@@ -90,7 +90,7 @@ TEST_P(SettingsGallery, EverySettingsDialog) {
     });
     Take("scheme", [] { ColourSchemeDialog(); });
     // The sample follows the selected line: red-3d.clr, the fourth.
-    int shift = toolkit::ScreenMaxY >= 479 ? 0 : (479 - toolkit::ScreenMaxY) / 2;
+    int shift = toolkit::Kit().ScreenMaxY >= 479 ? 0 : (479 - toolkit::Kit().ScreenMaxY) / 2;
     typed_first = "click 260 " + std::to_string(221 - shift) + "\n";
     Take("scheme-red", [] { ColourSchemeDialog(); });
 }

@@ -26,13 +26,13 @@ struct WindowLayouts : desktop::DesktopTest {
         OpenGraphics();
         CopyDisk({"MESSAGE.WIN", "YES-NO.WIN", "FILE2.WIN", "HELP1.DOC"});
         gfx::setfillstyle(gfx::SOLID_FILL, 3);
-        gfx::bar(0, 0, toolkit::ScreenMaxX, toolkit::ScreenMaxY);
-        toolkit::DialogStartHook = [this](toolkit::Window*) {
+        gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY);
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window*) {
             ++started;
             Script("key ESC\n");
         };
     }
-    void TearDown() override { toolkit::DialogStartHook = nullptr; }
+    void TearDown() override { toolkit::Kit().hooks.dialog_start = nullptr; }
 };
 
 TEST_F(WindowLayouts, AFileWithoutTheDialogsControlsIsClosedAndTheDialogGivesUp) {
@@ -64,7 +64,7 @@ TEST_F(WindowLayouts, AFileWithoutTheDialogsControlsIsClosedAndTheDialogGivesUp)
         machine.WriteFile(std::string("KARVEL/") + c.file, one_button);
         EXPECT_EQ(c.run(), 0) << c.file;
         EXPECT_EQ(started, 0) << c.file << ": nothing runs, not even a message";
-        EXPECT_EQ(toolkit::ControlCount, 0) << c.file;
+        EXPECT_EQ(toolkit::Kit().ControlCount, 0) << c.file;
         EXPECT_EQ(toolkit::testing::ToolkitTest::Difference(
                       before, toolkit::testing::ToolkitTest::Screen()),
                   "")

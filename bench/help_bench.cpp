@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "help_bench: the help window or topic 1 is missing\n");
         return 1;
     }
-    const toolkit::Control& area = *toolkit::ControlList[3];
+    const toolkit::Control& area = *toolkit::Kit().ControlList[3];
     bench::Report("help_page_clear_us",
                   bench::Measure(200, [&] { accessories::HelpDrawPage(area, 0, 1); }));
     bench::Report("help_page_not_clear_us",

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "icon_editor_bench: ICON2.WIN is missing\n");
         return 1;
     }
-    const toolkit::Control& grid = *toolkit::ControlList[accessories::kGridControl];
-    const toolkit::Control& image = *toolkit::ControlList[accessories::kImageControl];
+    const toolkit::Control& grid = *toolkit::Kit().ControlList[accessories::kGridControl];
+    const toolkit::Control& image = *toolkit::Kit().ControlList[accessories::kImageControl];
     int colour = 0;
     for (int q = 0; q < accessories::kIconSide; ++q)
         for (int p = 0; p < accessories::kIconSide; ++p)

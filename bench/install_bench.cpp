@@ -60,7 +60,7 @@ double Milliseconds(const std::function<void()>& body) {
 int main() {
     fs::path disk = CopyOfDisk();
     machine::TestMachine m;
-    toolkit::DialogStartHook = [](toolkit::Window*) {
+    toolkit::Kit().hooks.dialog_start = [](toolkit::Window*) {
         std::string error;
         machine::Script("wait 50\nkey ENTER\n", &error);
     };

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> rows;
     for (int i = 0; i < 400; ++i)
         rows.push_back("file" + std::to_string(i) + ".icn");
-    const toolkit::Control& list = *toolkit::ControlList[11];
+    const toolkit::Control& list = *toolkit::Kit().ControlList[11];
     int first = 0;
     Report("list_draw_us", Measure(1000, [&] {
                toolkit::ListDraw(list, first, 400, first + 2, rows);

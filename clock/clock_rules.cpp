@@ -31,10 +31,7 @@ bool InFieldRange(std::optional<int> value, Field field) {
 }
 
 void PutWord(SettingsBytes& bytes, Field field, int value) {
-    auto word = static_cast<uint16_t>(value);
-    size_t at = static_cast<size_t>(field) * 2;
-    bytes[at] = static_cast<uint8_t>(word & 0xFF);
-    bytes[at + 1] = static_cast<uint8_t>(word >> 8);
+    base::Set16(bytes.data() + static_cast<size_t>(field) * 2, value);
 }
 
 // The field's signed value, or nothing when the bytes end before it does.

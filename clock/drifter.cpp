@@ -81,7 +81,7 @@ void InputLoop(ClockProgram& c) {
     // The pointer rests where MouseInit put it; without a mouse the position
     // never changes, so comparing with what it is now keeps the saver running.
     toolkit::MousePoll(0);
-    const int rest_x = toolkit::MouseX, rest_y = toolkit::MouseY;
+    const int rest_x = toolkit::Kit().MouseX, rest_y = toolkit::Kit().MouseY;
     bool end = false;
     while (!end) {
         // A closing session ends the saver as input does, so that the
@@ -91,7 +91,7 @@ void InputLoop(ClockProgram& c) {
         if (toolkit::MousePoll(0) != 0)
             end = true;
         ClockFrame();
-        if (toolkit::MouseX != rest_x || toolkit::MouseY != rest_y)
+        if (toolkit::Kit().MouseX != rest_x || toolkit::Kit().MouseY != rest_y)
             return;
         if (machine::bioskey(2) != c.start_shift_flags)
             end = true;

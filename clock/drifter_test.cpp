@@ -48,7 +48,7 @@ struct Saver : ::testing::Test {
     void Script(std::string_view lines) { ASSERT_TRUE(machine::Script(lines)); }
     int RunDrifter(std::vector<const char*> args = {}) {
         gfx::ResetLibrary();
-        toolkit::ScreenReset();
+        toolkit::ToolkitReset();
         args.insert(args.begin(), "DRIFTER");
         return DrifterMain(static_cast<int>(args.size()), args.data());
     }

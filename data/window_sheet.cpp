@@ -44,7 +44,7 @@ void SampleLines(const toolkit::Window& w, const Lines& lines) {
                                    "KARVEL"};
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::CENTER_TEXT);
-    gfx::setcolor(toolkit::ColourScheme.WindowText);
+    gfx::setcolor(toolkit::Kit().ColourScheme.WindowText);
     int cx = (w.x1 + w.x2) / 2, cy = (w.y1 + w.y2) / 2;
     for (int i = 0; i < lines.count; ++i) {
         gfx::outtextxy(cx, cy - lines.offset + 12 * i, samples[i % 6].c_str());
@@ -64,9 +64,9 @@ gfx::IndexedPicture Shot(machine::Adapter adapter, const fs::path& disk, const s
     toolkit::MouseHide();
     toolkit::SchemeLoad("blue-yel.clr");
     gfx::setfillstyle(gfx::SOLID_FILL, gfx::WHITE);
-    gfx::bar(0, 0, toolkit::ScreenMaxX, toolkit::ScreenMaxY);
+    gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY);
     gfx::setfillstyle(gfx::SOLID_FILL, gfx::BLUE);
-    gfx::bar(0, 0, toolkit::ScreenMaxX, 19);
+    gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, 19);
     toolkit::Window* w = toolkit::WindowOpen(name, name);
     if (w == nullptr) {
         std::cerr << name << ": the toolkit does not open it\n";
@@ -79,8 +79,8 @@ gfx::IndexedPicture Shot(machine::Adapter adapter, const fs::path& disk, const s
     }
     gfx::IndexedPicture picture = gfx::PictureOfVideo(machine::VideoMemory());
     toolkit::WindowClose(w);
-    toolkit::WindowStackReset();
     toolkit::GraphicsClose();
+    toolkit::ToolkitReset();
     return picture;
 }
 

@@ -31,7 +31,7 @@ void ChangeTitle() {
     if (toolkit::AskText("Enter New Title") != 1)
         return;
     Settings& s = Desk().settings;
-    s.Title = toolkit::TextBuffer;
+    s.Title = toolkit::Kit().TextBuffer;
     CutTo(s.Title, kTextLimit);
     DrawTitleBar();
 }

@@ -170,15 +170,16 @@ void MainLoopPass() {
         if (d.ended)
             return;
     }
-    if (key || toolkit::MouseX != loop.PreviousMouseX || toolkit::MouseY != loop.PreviousMouseY)
+    if (key || toolkit::Kit().MouseX != loop.PreviousMouseX ||
+        toolkit::Kit().MouseY != loop.PreviousMouseY)
         loop.LastActivity = Now();
     if (key) {
         ReadKey();
         if (d.ended)
             return;
     }
-    loop.PreviousMouseX = toolkit::MouseX;
-    loop.PreviousMouseY = toolkit::MouseY;
+    loop.PreviousMouseX = toolkit::Kit().MouseX;
+    loop.PreviousMouseY = toolkit::Kit().MouseY;
     if (buttons == 0)
         return;
     PressOnIcons();
@@ -203,11 +204,11 @@ void DesktopMain(int, char**) {
 void ScreenSaverRun() {
     DesktopState& d = Desk();
     MenuFree();
-    bool first_use = toolkit::FileDialogFirstUse;
+    bool first_use = toolkit::Kit().FileDialogFirstUse;
     toolkit::GraphicsClose();
     RunScreenSaver(d.settings.ScreenSaver);
     toolkit::GraphicsOpen(0, 0, 1);
-    toolkit::FileDialogFirstUse = first_use;
+    toolkit::Kit().FileDialogFirstUse = first_use;
     DrawTitleBar();
     toolkit::MouseHide();
     PaintDesktop();

@@ -100,8 +100,8 @@ TEST_F(Desktop, AfterTheSaverThePointerMenuAndSelectionAreBack) {
     PassUntil(5, [] { return false; });
     int shown_before = machine::MousePointerShown();
     PassUntil(30, [] { return false; });
-    EXPECT_EQ(toolkit::MouseX, 400);
-    EXPECT_EQ(toolkit::MouseY, 300);
+    EXPECT_EQ(toolkit::Kit().MouseX, 400);
+    EXPECT_EQ(toolkit::Kit().MouseY, 300);
     EXPECT_EQ(machine::MousePointerShown(), shown_before);
     EXPECT_EQ(Pixel(300, 34), 0); // the menu bar is drawn again
     EXPECT_EQ(Desk().group.SelectedEntry, 0);

@@ -32,7 +32,7 @@ void PatternFill(int x1, int y1, int x2, int y2, int colourA, int colourB, int m
 
 void PaintDesktop() {
     const DesktopState& d = Desk();
-    PatternFill(0, d.menu.MenuBottom + 1, toolkit::ScreenMaxX, toolkit::ScreenMaxY,
+    PatternFill(0, d.menu.MenuBottom + 1, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY,
                 d.settings.DeskTop);
 }
 
@@ -55,13 +55,13 @@ void ApplyDesktopColours() {
 void DrawTitleBar() {
     const Settings& s = Desk().settings;
     toolkit::MouseHide();
-    PatternFill(0, 0, toolkit::ScreenMaxX, 18, s.TitleBkgd);
+    PatternFill(0, 0, toolkit::Kit().ScreenMaxX, 18, s.TitleBkgd);
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 5);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::CENTER_TEXT);
     gfx::setcolor(s.TitleText);
     // Drawn twice, one pixel apart, to thicken the strokes.
-    gfx::outtextxy(toolkit::ScreenMaxX / 2, 9, s.Title.c_str());
-    gfx::outtextxy(toolkit::ScreenMaxX / 2 + 1, 9, s.Title.c_str());
+    gfx::outtextxy(toolkit::Kit().ScreenMaxX / 2, 9, s.Title.c_str());
+    gfx::outtextxy(toolkit::Kit().ScreenMaxX / 2 + 1, 9, s.Title.c_str());
     toolkit::MouseShow();
 }
 
@@ -96,7 +96,7 @@ void DrawClock() {
     if (now == loop.ClockText)
         return;
     loop.ClockText = now;
-    const int max_x = toolkit::ScreenMaxX, min_y = toolkit::ScreenMinY;
+    const int max_x = toolkit::Kit().ScreenMaxX, min_y = toolkit::Kit().ScreenMinY;
     int hid = toolkit::MouseHideNear(max_x - 50, min_y, max_x, min_y + 10);
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
     gfx::settextjustify(gfx::RIGHT_TEXT, gfx::BOTTOM_TEXT);

@@ -4,6 +4,8 @@
 #include "desktop/launch.h"
 #include "platform/base/text.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/group_file.h"
+#include "platform/formats/item_file.h"
 #include "toolkit/message_box.h"
 #include "toolkit/screen.h"
 
@@ -11,19 +13,15 @@ namespace desktop {
 
 namespace {
 
-// A group or item file's first line (its title) and the next word (its icon
-// file); false when the file cannot be opened.
+// A group or item file's title and icon file; false when the file cannot be
+// opened.
 bool ReadTitleAndIcon(std::string_view file_name, std::string& title, std::string& icon) {
-    title.clear();
-    icon.clear();
-    dos::File* file = dos::fopen(file_name, "rt");
-    if (!file)
-        return false;
-    ReadRestOfLine(file, title);
-    if (dos::ReadWord(file, icon))
-        CutTo(icon, kFileNameLimit);
-    dos::fclose(file);
-    return true;
+    std::optional<std::string> text = ReadTextFile(file_name);
+    formats::TitleAndIcon read =
+        text ? formats::TitleAndIconFromText(*text) : formats::TitleAndIcon{};
+    title = std::move(read.title);
+    icon = std::move(read.icon_file);
+    return text.has_value();
 }
 
 bool ValidNameCharacter(char c) {
@@ -45,23 +43,13 @@ void TooManyEntries() {
         {"Karvel", "", "This group holds more than 100 items.", "Only the first 100 are shown."});
 }
 
+// Puts the entries a group file lists on the desktop, in file order: a
+// group that cannot be opened and an item whose file is missing are left
+// out, and entries past the limit are kept as lines to write back.
 struct Loader {
-    dos::File* file;
     Group& group;
-    std::string word;
     bool warned = false;
 
-    bool NextUpper() {
-        if (!dos::ReadWord(file, word))
-            return false;
-        CutTo(word, kTextLimit);
-        word = UpperCase(word);
-        return true;
-    }
-    int Number() {
-        std::string w;
-        return dos::ReadWord(file, w) ? WordValue(w) : 0;
-    }
     bool Full() {
         if (group.EntryCount() < kMaxEntries)
             return false;
@@ -71,64 +59,47 @@ struct Loader {
         return true;
     }
 
-    void Back() {
-        std::string icon_file;
-        if (!dos::ReadWord(file, icon_file))
+    void Add(const formats::GroupFileEntry& e) {
+        if (e.kind == formats::GroupEntryKind::back) {
+            if (!Full())
+                group.entries.push_back({KindBack, e.file_name, e.x, e.y,
+                                         IconCreate(e.file_name, "Previous Group", e.x, e.y)});
             return;
-        CutTo(icon_file, kFileNameLimit);
-        int x = Number();
-        int y = Number();
-        if (Full())
+        }
+        int kind = e.kind == formats::GroupEntryKind::group ? KindGroup : KindProgram;
+        std::string title, icon_file;
+        if (kind == KindGroup && !IsGroupFileName(e.file_name))
+            return; // a group that cannot be opened, as a missing one
+        if (!ReadTitleAndIcon(e.file_name, title, icon_file))
             return;
-        GroupEntry entry{KindBack, icon_file, x, y, IconCreate(icon_file, "Previous Group", x, y)};
-        group.entries.push_back(std::move(entry));
-    }
-
-    void Section(int kind, std::vector<std::string>& extra) {
-        while (NextUpper()) {
-            if (Contains(word, "*"))
-                return;
-            std::string name = word.substr(0, kFileNameLimit);
-            int x = Number();
-            int y = Number();
-            std::string title, icon_file;
-            if (kind == KindGroup && !IsGroupFileName(name))
-                continue; // a group that cannot be opened, as a missing one
-            if (!ReadTitleAndIcon(name, title, icon_file))
-                continue;
-            if (Full()) {
-                extra.push_back(name + " " + std::to_string(x) + " " + std::to_string(y));
-                continue;
-            }
-            GroupEntry entry{kind, name, x, y, IconCreate(icon_file, title, x, y)};
-            group.entries.push_back(std::move(entry));
+        if (Full()) {
+            std::string line = e.file_name + " " + std::to_string(e.x) + " " + std::to_string(e.y);
+            (kind == KindGroup ? group.extra_groups : group.extra_programs).push_back(line);
+            return;
         }
-    }
-
-    void Run() {
-        while (NextUpper()) {
-            if (Contains(word, "[BACK]"))
-                Back();
-            if (Contains(word, "[PROGRAMS]"))
-                Section(KindProgram, group.extra_programs);
-            if (Contains(word, "[GROUPS]"))
-                Section(KindGroup, group.extra_groups);
-            if (Contains(word, "*END*"))
-                return;
-        }
+        group.entries.push_back(
+            {kind, e.file_name, e.x, e.y, IconCreate(icon_file, title, e.x, e.y)});
     }
 };
 
-void WriteEntries(dos::File* file, const Group& group, int kind, bool current_places) {
+formats::GroupEntryKind FileKind(int kind) {
+    return kind == KindBack    ? formats::GroupEntryKind::back
+           : kind == KindGroup ? formats::GroupEntryKind::group
+                               : formats::GroupEntryKind::program;
+}
+
+// The entries of one kind as the file lists them, at their current places
+// when `current_places`.
+std::vector<formats::GroupFileEntry> Listed(const Group& group, int kind, bool current_places) {
+    std::vector<formats::GroupFileEntry> out;
     for (const GroupEntry& e : group.entries) {
         if (e.kind != kind)
             continue;
         int x = current_places && e.icon ? e.icon->x : e.loadedX;
         int y = current_places && e.icon ? e.icon->y : e.loadedY;
-        dos::fprintf(file, "%s %d %d\n", e.fileName.c_str(), x, y);
+        out.push_back({FileKind(kind), e.fileName, x, y});
     }
-    for (const std::string& line : kind == KindProgram ? group.extra_programs : group.extra_groups)
-        dos::fprintf(file, "%s\n", line.c_str());
+    return out;
 }
 
 } // namespace
@@ -163,12 +134,12 @@ void GroupPathRepair(GroupPath& path) {
 void GroupLoad(std::string_view group_file) {
     if (!IsGroupFileName(group_file))
         return;
-    dos::File* file = dos::fopen(group_file, "rt");
-    if (!file)
+    std::optional<std::string> text = ReadTextFile(group_file);
+    if (!text)
         return;
-    Loader loader{file, Desk().group, {}};
-    loader.Run();
-    dos::fclose(file);
+    Loader loader{Desk().group};
+    for (const formats::GroupFileEntry& e : formats::GroupEntriesFromText(*text))
+        loader.Add(e);
 }
 
 bool GroupWrite() {
@@ -177,32 +148,25 @@ bool GroupWrite() {
     const std::string& name = p.GroupStack[p.GroupLevel];
     if (!IsGroupFileName(name))
         return true; // nothing of a group to keep there, and another kind of file
-    std::string title, icon;
-    if (p.GroupLevel > 0)
-        ReadTitleAndIcon(name, title, icon);
-    dos::File* file = dos::OpenReplacing(name, "wt");
-    if (!file)
-        return false;
     const Group& g = d.group;
+    bool current_places = d.settings.SaveChanges != 0;
+    formats::GroupFile file;
     if (p.GroupLevel > 0) {
-        dos::fprintf(file, "%s\n%s\n\n", title.c_str(), icon.c_str());
-        for (const GroupEntry& e : g.entries) {
-            if (e.kind != KindBack)
-                continue;
-            int x = d.settings.SaveChanges && e.icon ? e.icon->x : e.loadedX;
-            int y = d.settings.SaveChanges && e.icon ? e.icon->y : e.loadedY;
-            dos::fprintf(file, "[BACK]\n%s\n%d %d\n*\n\n", e.fileName.c_str(), x, y);
-            break;
-        }
+        file.title.emplace();
+        ReadTitleAndIcon(name, *file.title, file.icon_file);
+        std::vector<formats::GroupFileEntry> back = Listed(g, KindBack, current_places);
+        if (!back.empty())
+            file.back = back.front();
     }
-    dos::fprintf(file, "[PROGRAMS]\n");
-    WriteEntries(file, g, KindProgram, d.settings.SaveChanges != 0);
-    dos::fprintf(file, "*\n\n");
-    dos::fprintf(file, "[GROUPS]\n");
-    WriteEntries(file, g, KindGroup, d.settings.SaveChanges != 0);
-    dos::fprintf(file, "*\n\n");
-    dos::fprintf(file, "*END*\n");
-    return dos::fclose(file) == 0;
+    file.programs = Listed(g, KindProgram, current_places);
+    file.groups = Listed(g, KindGroup, current_places);
+    file.extra_programs = g.extra_programs;
+    file.extra_groups = g.extra_groups;
+    dos::File* out = dos::OpenReplacing(name, "wt");
+    if (!out)
+        return false;
+    dos::fputs(formats::GroupText(file), out);
+    return dos::fclose(out) == 0;
 }
 
 void GroupClear() {
@@ -273,21 +237,10 @@ void GroupSelect(int index) {
 }
 
 bool ProgramItemRead(std::string_view pgm_file, ProgramItem& item) {
-    dos::File* file = dos::fopen(pgm_file, "rt");
-    if (!file)
+    std::optional<std::string> text = ReadTextFile(pgm_file);
+    if (!text)
         return false;
-    item = {};
-    ReadRestOfLine(file, item.title);
-    std::string word;
-    if (dos::ReadWord(file, word))
-        item.icon_file = word.substr(0, kFileNameLimit);
-    dos::ReadWord(file, word); // the screen size at writing, not used
-    dos::ReadWord(file, word);
-    // The rest of line 3 and its line end, then the command line.
-    std::string rest;
-    ReadRestOfLine(file, rest);
-    ReadRestOfLine(file, item.command, kCommandLimit);
-    dos::fclose(file);
+    item = formats::ProgramItemFromText(*text);
     return true;
 }
 

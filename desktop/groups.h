@@ -5,6 +5,8 @@
 
 #include "desktop/icons.h"
 #include "desktop/settings.h"
+#include "platform/formats/group_file.h"
+#include "platform/formats/item_file.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +17,8 @@ namespace desktop {
 
 enum EntryKind { KindProgram = 1, KindGroup = 2, KindBack = 3 };
 
-inline constexpr int kMaxEntries = 100;
-inline constexpr size_t kFileNameLimit = 12;
+inline constexpr int kMaxEntries = formats::kMaxGroupEntries;
+inline constexpr size_t kFileNameLimit = formats::kEntryFileNameLimit;
 
 struct GroupEntry {
     int kind = KindProgram;
@@ -55,11 +57,7 @@ void GroupSelect(int index);
 void GroupClear();
 
 // One program item file as the desktop reads it.
-struct ProgramItem {
-    std::string title;
-    std::string icon_file;
-    std::string command;
-};
+using formats::ProgramItem;
 // Reads a .PGM file; false when it cannot be opened.
 bool ProgramItemRead(std::string_view pgm_file, ProgramItem& item);
 

@@ -29,7 +29,7 @@ machine::TestMachine& Machine() {
         dos::mkdir("C:\\KARVEL");
         dos::chdir("C:\\KARVEL");
         Check(machine.CopyFromDisk({"EGAVGA.BGI", "LITT.CHR", "DEFAULT.ICN"}, "KARVEL"));
-        toolkit::ScreenReset();
+        toolkit::ToolkitReset();
         toolkit::GraphicsOpen(0, 0, 1);
         desktop::Desk().field.FieldTop = 1;
         return true;

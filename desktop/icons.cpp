@@ -115,7 +115,7 @@ void IconFreePlace(std::string_view label, int& x, int& y) {
     int step_y = on_grid ? std::max(s.IconSnap, 1) : 60;
     // On a 350-line screen the field goes on below what is shown; a new
     // icon there would be lost to the user.
-    int bottom = std::min(f.FieldBottom, toolkit::ScreenMaxY + 1) - 52;
+    int bottom = std::min(f.FieldBottom, toolkit::Kit().ScreenMaxY + 1) - 52;
     std::vector<int> xs = Steps(x, f.FieldLeft, f.FieldRight - kIconSize, step_x, on_grid);
     std::vector<int> ys = Steps(y, f.FieldTop, bottom, step_y, on_grid);
     long best = -1;
@@ -247,7 +247,7 @@ void IconRelayout(DesktopIcon& icon) {
 }
 
 int IconHitTest(const DesktopIcon& icon) {
-    int mx = toolkit::MouseX, my = toolkit::MouseY;
+    int mx = toolkit::Kit().MouseX, my = toolkit::Kit().MouseY;
     return icon.labelLeft < mx && mx < icon.labelRight && icon.y < my &&
                    my < icon.y + kIconAreaHeight
                ? 1
@@ -282,17 +282,17 @@ int IconPressTrack(DesktopIcon& icon) {
     const Settings& s = Desk().settings;
     int buttons = 1;
     while (buttons != 0) {
-        int old_x = toolkit::MouseX, old_y = toolkit::MouseY;
+        int old_x = toolkit::Kit().MouseX, old_y = toolkit::Kit().MouseY;
         buttons = toolkit::MousePoll(0);
-        if (toolkit::MouseX == old_x && toolkit::MouseY == old_y)
+        if (toolkit::Kit().MouseX == old_x && toolkit::Kit().MouseY == old_y)
             continue;
         if (s.AutoSnap != 0) {
             int nx = 0, ny = 0;
-            SnapCorner(toolkit::MouseX, toolkit::MouseY, s.IconSnap, nx, ny);
+            SnapCorner(toolkit::Kit().MouseX, toolkit::Kit().MouseY, s.IconSnap, nx, ny);
             if (nx != icon.x || ny != icon.y)
                 IconMoveBy(icon, nx - icon.x, ny - icon.y);
         } else {
-            IconMoveBy(icon, toolkit::MouseX - old_x, toolkit::MouseY - old_y);
+            IconMoveBy(icon, toolkit::Kit().MouseX - old_x, toolkit::Kit().MouseY - old_y);
         }
     }
     return ReleaseIsDoubleClick(Desk().clicks, toolkit::BiosTicks()) ? 1 : 0;

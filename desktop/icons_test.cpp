@@ -187,7 +187,7 @@ protected:
 };
 
 TEST_F(IconsOnEga, IconsMayLieBelowTheVisibleScreen) {
-    ASSERT_EQ(toolkit::ScreenMaxY, 349);
+    ASSERT_EQ(toolkit::Kit().ScreenMaxY, 349);
     gfx::setfillstyle(gfx::SOLID_FILL, 2);
     gfx::bar(0, 35, 639, 349);
     DesktopIcon& icon = Add(100, 440);

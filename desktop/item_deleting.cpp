@@ -3,10 +3,12 @@
 #include "desktop/desktop.h"
 #include "desktop/item_editing.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/group_file.h"
 #include "toolkit/message_box.h"
 #include "toolkit/standard_dialogs.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,45 +25,13 @@ bool IsNameCharacter(char c) {
            kOthers.find(c) != std::string_view::npos;
 }
 
-// The files a group file lists, in its two sections.
-struct Listed {
-    std::vector<std::string> programs;
-    std::vector<std::string> groups;
-};
-
-// Reads one section's entry words up to its "*" line; true when the section
-// ended on "*END*" (a section without its own "*").
-bool ReadSection(dos::File* in, std::vector<std::string>& names) {
-    std::string word, position;
-    while (dos::ReadWord(in, word)) {
-        word = UpperCase(word);
-        if (Contains(word, "*"))
-            return Contains(word, "*END*");
-        dos::ReadWord(in, position);
-        dos::ReadWord(in, position);
-        names.push_back(word);
-    }
-    return true;
-}
-
 // The whole list is read and the file closed before anything is deleted, so
 // a deep chain of groups never holds more than one file open.
-bool ReadListed(std::string_view group_file, Listed& listed) {
-    dos::File* in = dos::fopen(group_file, "rt");
-    if (!in)
+bool ReadListed(std::string_view group_file, formats::GroupListing& listed) {
+    std::optional<std::string> text = ReadTextFile(group_file);
+    if (!text)
         return false;
-    std::string word;
-    bool ended = false;
-    while (!ended && dos::ReadWord(in, word)) {
-        word = UpperCase(word);
-        if (Contains(word, "[PROGRAMS]"))
-            ended = ReadSection(in, listed.programs);
-        else if (Contains(word, "[GROUPS]"))
-            ended = ReadSection(in, listed.groups);
-        else if (Contains(word, "*END*"))
-            ended = true;
-    }
-    dos::fclose(in);
+    listed = formats::GroupListingFromText(*text);
     return true;
 }
 
@@ -73,7 +43,7 @@ bool Seen(const std::vector<std::string>& visited, const std::string& name) {
 // and not a group met before: a hand-edited or hostile group can neither
 // reach outside the installation nor delete a group that is still open.
 void DeleteListed(std::string_view group_file, std::vector<std::string>& visited) {
-    Listed listed;
+    formats::GroupListing listed;
     if (!ReadListed(group_file, listed))
         return;
     for (const std::string& name : listed.programs)

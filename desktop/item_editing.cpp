@@ -8,6 +8,8 @@
 #include "desktop/item_files.h"
 #include "desktop/launch.h"
 #include "platform/dos/dos.h"
+#include "platform/formats/group_file.h"
+#include "platform/formats/item_file.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
@@ -24,8 +26,6 @@
 namespace desktop {
 
 namespace {
-
-using toolkit::ControlList;
 
 // Control indices of the two dialogs' window files.
 enum ProgramControl {
@@ -58,18 +58,18 @@ int FieldHolds(const toolkit::Control& field) {
 }
 
 void FieldPut(int index, std::string_view text, FieldText& value) {
-    toolkit::Control& field = *ControlList[index];
+    toolkit::Control& field = *toolkit::Kit().ControlList[index];
     value.full = std::string(text);
     value.shown = value.full.substr(0, static_cast<size_t>(FieldHolds(field)));
     field.text = value.shown;
     toolkit::ControlClear(field);
     toolkit::ControlText(field.text, field, 0);
-    toolkit::CursorOn = 0;
-    toolkit::CursorNextBlink = 0;
+    toolkit::Kit().CursorOn = 0;
+    toolkit::Kit().CursorNextBlink = 0;
 }
 
 std::string FieldTake(int index, const FieldText& value) {
-    const std::string& text = ControlList[index]->text;
+    const std::string& text = toolkit::Kit().ControlList[index]->text;
     return text == value.shown ? value.full : text;
 }
 
@@ -99,7 +99,8 @@ struct Preview {
 
     void Show(int at_control) {
         control = at_control;
-        icon = IconCreate(icon_file, "", ControlList[control]->x1, ControlList[control]->y1);
+        icon = IconCreate(icon_file, "", toolkit::Kit().ControlList[control]->x1,
+                          toolkit::Kit().ControlList[control]->y1);
     }
     // Select Icon: a file of the current directory replaces the preview.
     void Choose(toolkit::Window* window) {
@@ -174,7 +175,8 @@ bool WriteReplacing(const std::string& file, const std::string& text) {
 }
 
 std::string Centre() {
-    return std::to_string(toolkit::ScreenMaxX / 2) + " " + std::to_string(toolkit::ScreenMaxY / 2);
+    return std::to_string(toolkit::Kit().ScreenMaxX / 2) + " " +
+           std::to_string(toolkit::Kit().ScreenMaxY / 2);
 }
 
 // The entry's icon drawn again at its loaded place, with the new file.
@@ -197,7 +199,7 @@ void ReplaceEntry(int entry, int kind, const std::string& file, const std::strin
 void AddEntry(int kind, const std::string& file, const std::string& icon_file,
               const std::string& title) {
     Group& g = Desk().group;
-    int x = toolkit::ScreenMaxX / 2, y = toolkit::ScreenMaxY / 2;
+    int x = toolkit::Kit().ScreenMaxX / 2, y = toolkit::Kit().ScreenMaxY / 2;
     IconFreePlace(title, x, y);
     g.entries.push_back(GroupEntry{kind, file, x, y, IconCreate(icon_file, title, x, y)});
     GroupWrite();
@@ -264,7 +266,7 @@ void BrowseForCommand(toolkit::Window* w, ItemDraft& draft) {
     int chosen = 0;
     Nested(w, [&] { chosen = toolkit::FileDialog("Browse", kProgramPatterns, name, 0, 1); });
     if (chosen == 1)
-        FieldPut(draft.window.command, PathJoin("", toolkit::LastDirectory, name, ""),
+        FieldPut(draft.window.command, PathJoin("", toolkit::Kit().LastDirectory, name, ""),
                  draft.command_field);
 }
 
@@ -312,62 +314,15 @@ bool RunItemWindow(ItemDraft& draft, bool is_new) {
 // A group file's icon word (the word after its title line); empty when the
 // file cannot be opened.
 std::string GroupIconOf(std::string_view file) {
-    std::string title, icon;
-    if (dos::File* in = dos::fopen(file, "rt")) {
-        ReadRestOfLine(in, title);
-        if (dos::ReadWord(in, icon))
-            CutTo(icon, kFileNameLimit);
-        dos::fclose(in);
-    }
-    return icon;
+    std::optional<std::string> text = ReadTextFile(file);
+    return text ? formats::TitleAndIconFromText(*text).icon_file : std::string();
 }
 
-// One line with its line end, however long; false at the end of the file.
-bool ReadWholeLine(dos::File* in, std::string& line) {
-    line.clear();
-    for (int c = dos::fgetc(in); c != dos::EOF_; c = dos::fgetc(in)) {
-        line.push_back(static_cast<char>(c));
-        if (c == '\n')
-            return true;
-    }
-    return !line.empty();
-}
-
-bool HoldsSection(const std::string& line) {
-    std::string upper = UpperCase(line);
-    return Contains(upper, "[BACK]") || Contains(upper, "[PROGRAMS]") ||
-           Contains(upper, "[GROUPS]");
-}
-
-constexpr std::string_view kNewGroupBody = "[BACK]\nBACK.ICN\n50 50\n\n"
-                                           "[PROGRAMS]\n*\n\n[GROUPS]\n*\n\n*END*\n";
-
-// Everything of a group file below its title and icon lines: from the first
-// line of a section ("[BACK]", or "[PROGRAMS]" or "[GROUPS]" in a file
-// without a back entry) through the first later "*END*" line, however many
-// lines that is. A file without any section (or none at all) gets the body of
-// a new group, so that the changed group still has its way back.
+// Everything of a group file below its title and icon lines; the body of a
+// new group when the file cannot be read.
 std::string GroupBodyKept(std::string_view file) {
-    dos::File* in = dos::fopen(file, "rt");
-    if (!in)
-        return std::string(kNewGroupBody);
-    std::string body, line;
-    bool keeping = false;
-    while (ReadWholeLine(in, line)) {
-        bool first = !keeping && HoldsSection(line);
-        keeping = keeping || first;
-        if (!keeping)
-            continue;
-        body += line;
-        if (!first && Contains(line, "*END*"))
-            break;
-    }
-    dos::fclose(in);
-    if (body.empty())
-        return std::string(kNewGroupBody);
-    if (body.back() != '\n')
-        body += '\n';
-    return body;
+    std::optional<std::string> text = ReadTextFile(file);
+    return text ? formats::GroupBodyFromText(*text) : std::string(formats::kNewGroupBody);
 }
 
 // An item file that cannot be read leaves the default icon and an empty
@@ -382,8 +337,7 @@ void ReadProgram(const std::string& file, ItemDraft& draft) {
 }
 
 std::string ProgramText(const ItemDraft& draft, const std::string*) {
-    return draft.title + "\n" + draft.preview.icon_file + "\n" + Centre() + "\n" + draft.command +
-           "\n";
+    return formats::ItemText({draft.title, draft.preview.icon_file, draft.command}, Centre());
 }
 
 void ReadGroup(const std::string& file, ItemDraft& draft) {
@@ -392,8 +346,8 @@ void ReadGroup(const std::string& file, ItemDraft& draft) {
 }
 
 std::string GroupText(const ItemDraft& draft, const std::string* old_file) {
-    return draft.title + "\n" + draft.preview.icon_file + "\n\n" +
-           (old_file ? GroupBodyKept(*old_file) : std::string(kNewGroupBody));
+    std::string body = old_file ? GroupBodyKept(*old_file) : std::string(formats::kNewGroupBody);
+    return formats::TitledGroupText(draft.title, draft.preview.icon_file, body);
 }
 
 constexpr ItemWindow kProgramWindow{.kind = KindProgram,

@@ -45,7 +45,7 @@ protected:
         PaintDesktop();
         toolkit::MouseShow();
         GroupLoad("KVMAIN.GRP");
-        toolkit::DialogStartHook = [this](toolkit::Window* w) {
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) {
             if (picture.empty() || w->title != wanted)
                 return;
             if (skip > 0) {
@@ -58,11 +58,11 @@ protected:
             Script(std::exchange(when_shown, {}));
         };
     }
-    void TearDown() override { toolkit::DialogStartHook = nullptr; }
+    void TearDown() override { toolkit::Kit().hooks.dialog_start = nullptr; }
 
     // The screen's upward shift of a window whose top is at y1.
     static int Shift(int y1) {
-        int s = toolkit::ScreenMaxY >= 479 ? 0 : (479 - toolkit::ScreenMaxY) / 2;
+        int s = toolkit::Kit().ScreenMaxY >= 479 ? 0 : (479 - toolkit::Kit().ScreenMaxY) / 2;
         return y1 - s < 20 ? y1 - 20 : s;
     }
     // Runs `show` after `before`; takes the picture when the dialog titled

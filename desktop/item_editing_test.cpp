@@ -65,21 +65,21 @@ protected:
         Desk().field.FieldTop = 35;
         Write("CALC.PGM", kCalcItem);
         Write("KVMAIN.GRP", "[PROGRAMS]\nCALC.PGM 40 60\n*\n\n[GROUPS]\n*\n\n*END*\n");
-        toolkit::DialogStartHook = [this](toolkit::Window* w) {
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) {
             Shown s{w->title, {}, {}};
             int corner = PreviewControl(w->title);
             for (const char* icon : {"DEFAULT.ICN", "GROUP.ICN", "CALC.ICN", "BACK.ICN"})
                 if (corner >= 0 && s.preview.empty() &&
-                    ShowsIcon(icon, toolkit::ControlList[corner]->x1,
-                              toolkit::ControlList[corner]->y1))
+                    ShowsIcon(icon, toolkit::Kit().ControlList[corner]->x1,
+                              toolkit::Kit().ControlList[corner]->y1))
                     s.preview = icon;
-            for (int i = 0; i < toolkit::ControlCount; ++i)
-                if (toolkit::ControlList[i]->type == toolkit::ControlType::TextField)
-                    s.fields.push_back(toolkit::ControlList[i]->text);
+            for (int i = 0; i < toolkit::Kit().ControlCount; ++i)
+                if (toolkit::Kit().ControlList[i]->type == toolkit::ControlType::TextField)
+                    s.fields.push_back(toolkit::Kit().ControlList[i]->text);
             shown.push_back(s);
         };
     }
-    void TearDown() override { toolkit::DialogStartHook = nullptr; }
+    void TearDown() override { toolkit::Kit().hooks.dialog_start = nullptr; }
 
     // The control whose corner is the preview's, by the dialog's title.
     static int PreviewControl(std::string_view title) {
@@ -122,9 +122,9 @@ protected:
     static std::vector<uint8_t> Screen() {
         machine::Video& v = machine::VideoMemory();
         std::vector<uint8_t> pixels;
-        for (int y = 0; y <= toolkit::ScreenMaxY; ++y) {
+        for (int y = 0; y <= toolkit::Kit().ScreenMaxY; ++y) {
             const uint8_t* row = machine::VideoRow(v, v.visual_page, y);
-            pixels.insert(pixels.end(), row, row + toolkit::ScreenMaxX + 1);
+            pixels.insert(pixels.end(), row, row + toolkit::Kit().ScreenMaxX + 1);
         }
         return pixels;
     }
@@ -256,7 +256,7 @@ TEST_F(ItemEditing, AWindowFileWithoutTheDialogsFieldsChangesNothing) {
     std::string group = Read("KVMAIN.GRP");
     std::vector<uint8_t> before = Screen();
     // A dialog that did start is told and cancelled, so that the test ends.
-    toolkit::DialogStartHook = [this](toolkit::Window* w) {
+    toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) {
         shown.push_back({w->title, {}, {}});
         Script("key ESC\n");
     };
@@ -276,7 +276,7 @@ TEST_F(ItemEditing, AWindowFileWithoutTheDialogsFieldsChangesNothing) {
         else
             GroupDialog(c.entry);
         EXPECT_EQ(Titles(), "") << what;
-        EXPECT_EQ(toolkit::ControlCount, 0) << what;
+        EXPECT_EQ(toolkit::Kit().ControlCount, 0) << what;
         EXPECT_TRUE(Screen() == before) << what;
         EXPECT_EQ(Names(), "CALC.PGM GAMES.GRP ") << what;
         EXPECT_EQ(Read("KVMAIN.GRP"), group) << what;
@@ -300,9 +300,9 @@ TEST_F(ItemEditing, ANewIconChosenAfterTheDialogWasDraggedShowsInsideIt) {
 // Select Icon shows the picture of the selected file beside its list, and
 // that of the next file as the selection moves.
 TEST_F(ItemEditing, SelectIconShowsTheIconOfTheSelectedLine) {
-    auto recording = toolkit::DialogStartHook;
+    auto recording = toolkit::Kit().hooks.dialog_start;
     std::vector<std::string> beside; // what the chooser showed at each of its starts
-    toolkit::DialogStartHook = [&](toolkit::Window* w) {
+    toolkit::Kit().hooks.dialog_start = [&](toolkit::Window* w) {
         if (w->title == "Select Icon")
             for (const char* icon : {"BACK.ICN", "CALC.ICN", "DEFAULT.ICN", "GROUP.ICN"})
                 if (ShowsIcon(icon, 394, 268))
@@ -563,9 +563,9 @@ TEST_F(ItemEditing, BrowseJoinsDirectoryAndNameWithOneBackslash) {
     machine.WriteFile("UTILS/TOOL.EXE", "x");
     for (const char* directory : {"C:\\", "C:\\UTILS"}) {
         shown.clear();
-        toolkit::FileDialogFirstUse = false;
-        toolkit::LastDrive = 2;
-        toolkit::LastDirectory = directory;
+        toolkit::Kit().FileDialogFirstUse = false;
+        toolkit::Kit().LastDrive = 2;
+        toolkit::Kit().LastDirectory = directory;
         Do(std::string(kClickBrowse) + "wait 100\nkey ENTER\nwait 100\nkey ESC\n");
         ProgramDialog(-1);
         ASSERT_EQ(Titles(), "New Program|Browse|New Program|") << directory;
@@ -580,7 +580,7 @@ int batch_file_dialogs = 0;
 TEST_F(ItemEditing, TheBatchFileButtonRunsTheInstalledDialogAndTheProgramDialogGoesOn) {
     BatchFileDialogInstall([] {
         ++batch_file_dialogs;
-        toolkit::ControlCount = 0; // as a child window leaves the list
+        toolkit::Kit().ControlCount = 0; // as a child window leaves the list
     });
     Do("click 368 299\nkey ESC\n");
     ProgramDialog(-1);

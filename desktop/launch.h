@@ -4,6 +4,7 @@
 // the desktop again. Also the association lookup for documents.
 
 #include "desktop/settings.h"
+#include "platform/formats/item_file.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace desktop {
 
-inline constexpr size_t kCommandLimit = 79; // a program item's command line
+inline constexpr size_t kCommandLimit = formats::kItemCommandLimit;
 // The file choosers' pattern for a program: every kind the interpreter runs.
 inline constexpr const char* kProgramPatterns = "*.exe;*.com;*.bat";
 

@@ -167,14 +167,14 @@ TEST_F(LaunchBatch, ALaunchFileThatCannotBeWrittenIsReportedAndTheDesktopStays) 
         std::vector<bool> rows;
         for (int y = kPathLine - 6; y <= kPathLine + 6; ++y)
             for (int x = kLeft; x <= kRight; ++x)
-                rows.push_back(Pixel(x, y) == toolkit::ColourScheme.WindowText);
+                rows.push_back(Pixel(x, y) == toolkit::Kit().ColourScheme.WindowText);
         return rows;
     };
     for (bool write_protected : {false, true}) {
         SCOPED_TRACE(write_protected ? "write-protected" : "full");
         std::string title;
         std::vector<bool> shown;
-        toolkit::DialogStartHook = [&](toolkit::Window* w) {
+        toolkit::Kit().hooks.dialog_start = [&](toolkit::Window* w) {
             title = w->title;
             shown = ink();
         };
@@ -188,14 +188,14 @@ TEST_F(LaunchBatch, ALaunchFileThatCannotBeWrittenIsReportedAndTheDesktopStays) 
             LaunchPath("C:\\GAMES\\PLAY.EXE");
             machine::SetDriveWriteProtected(2, false);
         }
-        toolkit::DialogStartHook = nullptr;
+        toolkit::Kit().hooks.dialog_start = nullptr;
         EXPECT_EQ(end_calls, 0) << "the desktop stays";
         EXPECT_EQ(machine::kbhit(), 0) << "a message box took the Enter";
         EXPECT_EQ(title, "Karvel");
-        gfx::setfillstyle(gfx::SOLID_FILL, toolkit::ColourScheme.WindowBack);
+        gfx::setfillstyle(gfx::SOLID_FILL, toolkit::Kit().ColourScheme.WindowBack);
         gfx::bar(kLeft, kPathLine - 6, kRight, kPathLine + 6);
-        toolkit::Text(320, kPathLine, "C:\\KARVEL\\PROGRAM.BAT", toolkit::ColourScheme.WindowText,
-                      gfx::CENTER_TEXT);
+        toolkit::Text(320, kPathLine, "C:\\KARVEL\\PROGRAM.BAT",
+                      toolkit::Kit().ColourScheme.WindowText, gfx::CENTER_TEXT);
         EXPECT_EQ(shown, ink()) << "the box names the file";
         EXPECT_FALSE(dos::exists("PROGRAM.BAT"));
     }

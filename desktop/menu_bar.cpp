@@ -77,7 +77,7 @@ Saved SaveArea(int x1, int y1, int x2, int y2, int right_limit) {
     s.x = std::max(x1, 0);
     s.y = y1;
     x2 = std::min(x2, right_limit);
-    y2 = std::min(y2, static_cast<int>(toolkit::ScreenMaxY));
+    y2 = std::min(y2, static_cast<int>(toolkit::Kit().ScreenMaxY));
     if (x2 < s.x || y2 < y1)
         return s;
     s.image.assign(gfx::imagesize(s.x, y1, x2, y2), 0);
@@ -152,7 +152,7 @@ OpenDrop DropOpen(int menu, int x) {
     d.x2 = x + widest + 40;
     d.y1 = m.MenuBottom + 1;
     int drop_bottom = d.y1 + RowHeight() * n + 1;
-    d.under = SaveArea(x, m.MenuBottom, d.x2 + 1, drop_bottom + 1, toolkit::ScreenMaxX);
+    d.under = SaveArea(x, m.MenuBottom, d.x2 + 1, drop_bottom + 1, toolkit::Kit().ScreenMaxX);
     MenuDrawDrop(d.x1, d.y1, d.x2, drop_bottom, menu);
     toolkit::MouseShow();
     return d;
@@ -194,7 +194,7 @@ int MenuLoad(std::string_view file, int top) {
     m.MenuShadow = 7;
     m.MenuTop = top;
     m.MenuLeft = 0;
-    m.MenuRight = toolkit::ScreenMaxX;
+    m.MenuRight = toolkit::Kit().ScreenMaxX;
     MenuFont();
     m.MenuBottom = gfx::textheight("X") + Desk().MenuExtraHeight + m.MenuTop;
     for (int i = 0; i < kMaxMenus; ++i)
@@ -239,13 +239,13 @@ namespace {
 // pointer is outside the bar or right of the last title.
 int TitleUnderPointer(int* left) {
     const MenuBar& m = Bar();
-    if (toolkit::MouseY < m.MenuTop || toolkit::MouseY >= m.MenuBottom)
+    if (toolkit::Kit().MouseY < m.MenuTop || toolkit::Kit().MouseY >= m.MenuBottom)
         return -1;
     *left = 0;
     for (int i = 0; i < m.menuCount; ++i) {
         MenuFont();
         int w = gfx::textwidth(m.titles[i].c_str()) + gfx::textwidth("  ");
-        if (toolkit::MouseX <= *left + w)
+        if (toolkit::Kit().MouseX <= *left + w)
             return i;
         *left += w;
     }
@@ -276,7 +276,7 @@ int MenuPoll(int* menu, int* item) {
         int title = TitleUnderPointer(&left);
         if (title != m.dismissed || buttons != 0)
             m.dismissed = -1;
-        bool in_bar = m.MenuTop <= toolkit::MouseY && toolkit::MouseY < m.MenuBottom;
+        bool in_bar = m.MenuTop <= toolkit::Kit().MouseY && toolkit::Kit().MouseY < m.MenuBottom;
         if (!in_bar || (Desk().settings.MenuDrop == 0 && buttons == 0))
             break;
         if (title < 0) {
@@ -361,7 +361,7 @@ int MenuTrack(int x1, int y1, int x2, int titleWidth, int menu) {
         int buttons = toolkit::MousePoll(0);
         if (buttons == 0)
             released = 1;
-        int mx = toolkit::MouseX, my = toolkit::MouseY;
+        int mx = toolkit::Kit().MouseX, my = toolkit::Kit().MouseY;
         int r = my < y1 ? 0 : (my - y1) / h + 1;
         bool inside = x1 < mx && mx < x2;
         bool off_title = mx < x1 || mx > x1 + titleWidth;

@@ -28,8 +28,10 @@ uint8_t Level8(uint8_t level6) {
     return static_cast<uint8_t>(((level6 & 63) * 255 + 31) / 63);
 }
 
+// A mode the video memory cannot hold is shown as the console, never read.
 bool IsText(const machine::Video& v) {
-    return !v.graphics || v.width <= 0 || v.height <= 0;
+    return !v.graphics || v.width <= 0 || v.height <= 0 || v.width > machine::kVideoWidth ||
+           v.height > machine::kVideoHeight;
 }
 
 // Adds a rectangle, merged with the last when it continues it downwards (a
@@ -131,7 +133,7 @@ void UpdateGraphics(FrameTracker& t, const machine::Video& v, const machine::Mou
         for (int i = 0; i < 256; ++i)
             t.pairs[i] = uint64_t{colours[i >> 4]} << 32 | colours[i & 15];
     }
-    int page = v.visual_page < v.page_count ? v.visual_page : 0;
+    int page = machine::VisiblePage(v);
     if (page != t.shown_page)
         marks = nullptr; // the other page was drawn unseen
     t.shown_page = page;
@@ -139,8 +141,17 @@ void UpdateGraphics(FrameTracker& t, const machine::Video& v, const machine::Mou
     for (int y = 0; y < t.frame.height; ++y) {
         if (!whole && marks && !(marks->words[y / 32] & (1u << (y % 32))))
             continue;
-        const uint8_t* source = &v.pixels[page][y * machine::kVideoWidth];
+        const uint8_t* drawn = &v.pixels[page][y * machine::kVideoWidth];
         const uint8_t* kept = &t.shown[static_cast<size_t>(y * width)];
+        if (!whole && std::memcmp(drawn, kept, static_cast<size_t>(width)) == 0)
+            continue;
+        // The program draws on while the row is read: a changed row is taken
+        // once, so that the comparison and the scans below see the same
+        // pixels (a row drawn back to what was shown between them once sent
+        // the scans past its ends).
+        uint8_t row[machine::kVideoWidth];
+        std::memcpy(row, drawn, static_cast<size_t>(width));
+        const uint8_t* source = row;
         if (!whole && std::memcmp(source, kept, static_cast<size_t>(width)) == 0)
             continue;
         int x1 = 0, x2 = width;
@@ -230,7 +241,7 @@ void UpdateText(FrameTracker& t, const machine::Video& v, const machine::MouseSt
 
 RowMarks TakeRowMarks(machine::Video& video) {
     RowMarks marks;
-    int page = video.visual_page < video.page_count ? video.visual_page : 0;
+    int page = machine::VisiblePage(video);
     for (int w = 0; w < machine::kDirtyWords; ++w)
         marks.words[w] = __atomic_exchange_n(&video.dirty_rows[page][w], 0u, __ATOMIC_ACQUIRE);
     return marks;

@@ -4,9 +4,11 @@
 #include "host/frame.h"
 #include "host/frame_damage.h"
 
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace host {
 namespace {
@@ -107,6 +109,30 @@ TEST_F(DamageTest, MarkedRowsAreComparedAndAPageFlipComparesEveryRow) {
     video->visual_page = 0;
     Update({}, &none);
     ExpectFresh();
+}
+
+// The program draws on (another process, here a thread) while the host
+// reads a row: a pixel drawn and drawn back between the comparison and the
+// scan must neither send the scan past the row's ends nor report a
+// rectangle outside the screen.
+TEST_F(DamageTest, ARowDrawnWhileItIsReadStaysInsideTheScreen) {
+    Graphics();
+    Update();
+    std::atomic<bool> done = false;
+    std::thread program([&] {
+        volatile uint8_t* pixel = &video->pixels[0][200 * 640 + 320];
+        while (!done.load(std::memory_order_relaxed))
+            *pixel = static_cast<uint8_t>(*pixel ^ 3);
+    });
+    for (int frame = 0; frame < 20000; ++frame)
+        for (const Rect& r : Update())
+            if (r.x < 0 || r.w <= 0 || r.x + r.w > 640 || r.y < 0 || r.y + r.h > 480) {
+                ADD_FAILURE() << "frame " << frame << ": " << r.x << "," << r.y << " " << r.w << "x"
+                              << r.h;
+                break;
+            }
+    done = true;
+    program.join();
 }
 
 TEST_F(DamageTest, TheTextCursorBlinkRedrawsOneCell) {

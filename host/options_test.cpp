@@ -64,17 +64,17 @@ TEST(HostOptions, BadOptionsAreRefusedWithAMessage) {
     }
 }
 
-// The README's table and the manual page are written by hand from the usage
-// text: an option missing from either is found here, not by a user.
-TEST(HostOptions, TheReadmeAndTheManualPageNameEveryOption) {
+// The user's guide's table and the manual page are written by hand from the
+// usage text: an option missing from either is found here, not by a user.
+TEST(HostOptions, TheGuideAndTheManualPageNameEveryOption) {
     auto read = [](const std::string& relative) {
         std::ifstream in(std::string(std::getenv("KARVEL_SOURCE_DIR")) + "/" + relative);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     };
-    std::string readme = read("README.md"), manual = read("packaging/karvel.1");
-    ASSERT_FALSE(readme.empty());
+    std::string guide = read("docs/USING.md"), manual = read("packaging/karvel.1");
+    ASSERT_FALSE(guide.empty());
     ASSERT_FALSE(manual.empty());
     std::string usage = kUsage;
     for (size_t at = 0; (at = usage.find("--", at)) != std::string::npos;) {
@@ -82,7 +82,7 @@ TEST(HostOptions, TheReadmeAndTheManualPageNameEveryOption) {
         std::string option = usage.substr(at, end - at);
         at = end;
         SCOPED_TRACE(option);
-        EXPECT_NE(readme.find("`" + option), std::string::npos) << "README";
+        EXPECT_NE(guide.find("`" + option), std::string::npos) << "docs/USING.md";
         std::string escaped; // the manual writes each '-' as "\\-"
         for (char c : option)
             escaped += c == '-' ? std::string("\\-") : std::string(1, c);

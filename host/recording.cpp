@@ -212,6 +212,14 @@ void RecordKey(Recording& r, const InputSnapshot& now, uint16_t word) {
     Flush(r);
 }
 
+void RecordStop(Recording& r, const InputSnapshot& now) {
+    if (!r.active)
+        return;
+    RecordInput(r, now);
+    Line(r, now.ms, "stop");
+    Flush(r);
+}
+
 bool RecordingEnd(Recording& r, int64_t now_ms, bool closed, std::string* error) {
     if (!r.active)
         return true;

@@ -70,6 +70,9 @@ void RecordInput(Recording& r, const InputSnapshot& now);
 // A key word the window put into the key buffer, after the input state of
 // the same moment.
 void RecordKey(Recording& r, const InputSnapshot& now, uint16_t word);
+// The stop key (Ctrl+Break), which the host keeps for itself: the replay
+// stops the running program at the same moment.
+void RecordStop(Recording& r, const InputSnapshot& now);
 // Ends the recording at `now_ms`: a shot of the last screen (the picture is
 // written beside the file), and, for a session closed from outside (the
 // window closed), the close line that asks the programs to end as then.

@@ -49,6 +49,7 @@ TEST_F(RecordingTest, PointerButtonsAndKeysWithTheTimeBetweenThem) {
     RecordKey(r, At(600'300, 330, 250), machine::CharacterKeyWord('"'));
     RecordInput(r, At(600'400, 330, 250, 2 | 4, machine::kShiftRight | machine::kNumLock));
     RecordInput(r, At(600'450, 330, 250, 0, machine::kShiftRight));
+    RecordStop(r, At(600'500, 330, 250, 0, machine::kShiftRight | machine::kCtrl));
     EXPECT_EQ(Body(r), "move 320 240\n"
                        "wait 120\nmove 330 250\npress left\n"
                        "wait 40\nrelease left\n"
@@ -56,14 +57,15 @@ TEST_F(RecordingTest, PointerButtonsAndKeysWithTheTimeBetweenThem) {
                        "wait 40\nshift CTRL down\ntype \"a\"\n"
                        "wait 100\nshift CTRL up\ntype \"#\"\ntype \"\\\"\"\n"
                        "wait 100\nshift RSHIFT down\ntoggle NUMLOCK\npress right\npress middle\n"
-                       "wait 50\ntoggle NUMLOCK\nrelease right\nrelease middle\n");
+                       "wait 50\ntoggle NUMLOCK\nrelease right\nrelease middle\n"
+                       "wait 50\nshift CTRL down\nstop\n");
     std::string error;
     EXPECT_TRUE(RecordingEnd(r, 601'000, true, &error)) << error;
     std::vector<machine::ScriptLine> lines;
     ASSERT_TRUE(machine::ParseScript(r.text, &lines, &error)) << error << "\n" << r.text;
     EXPECT_EQ(lines.back().verb, machine::ScriptVerb::Close);
     EXPECT_EQ(lines[lines.size() - 2].verb, machine::ScriptVerb::Shot);
-    EXPECT_EQ(lines[lines.size() - 3].value, 550); // the time up to the end
+    EXPECT_EQ(lines[lines.size() - 3].value, 500); // the time up to the end
 }
 
 // Weeks of idling are as many waits as a script's number can hold.

@@ -155,42 +155,49 @@ struct RecordedWindow : host::testing::InstalledSession {
         return replay.status;
     }
 
-    // The screen now, through the screenshot key.
-    std::optional<gfx::IndexedPicture> Screen() const {
-        auto count = [&] {
-            std::error_code ec;
-            auto files = fs::directory_iterator(dir / "shots", ec);
-            return ec ? 0 : std::distance(fs::begin(files), fs::end(files));
-        };
-        long before = count();
-        X("key ctrl+F5");
-        for (int i = 0; i < 100 && count() == before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The screenshot key's pictures so far, oldest first.
+    std::vector<fs::path> Shots() const {
         std::vector<fs::path> shots;
         std::error_code ec;
         for (const fs::directory_entry& e : fs::directory_iterator(dir / "shots", ec))
-            shots.push_back(e.path());
-        if (shots.empty())
-            return std::nullopt;
-        return gfx::ReadPng(std::max_element(shots.begin(), shots.end())->string());
+            if (e.path().filename().string().rfind("karvel-", 0) == 0 &&
+                e.path().extension() == ".png")
+                shots.push_back(e.path());
+        std::sort(shots.begin(), shots.end());
+        return shots;
     }
 
-    // Waits until the screen shows what `shows` looks for.
-    // Drags the Calculator's icon from its first place to (285, 285). On a
-    // loaded machine the desktop may see the press only after the moves, and
-    // no drag at all: then, with the icon still in its place, it is tried
-    // again (the recording holds every try, and the replay repeats them).
+    // The screen now, through the screenshot key.
+    std::optional<gfx::IndexedPicture> Screen() const {
+        size_t before = Shots().size();
+        X("key ctrl+F5");
+        std::vector<fs::path> shots = Shots();
+        for (int i = 0; i < 100 && shots.size() == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            shots = Shots();
+        }
+        if (shots.empty())
+            return std::nullopt;
+        return gfx::ReadPng(shots.back().string());
+    }
+
+    // Drags the Calculator's icon from its first place to (285, 285). Should
+    // the window lose the drag on a loaded machine, it is tried again with
+    // the icon still in its place (the recording holds every try, and the
+    // replay repeats them).
     bool DragCalculator() const {
         for (int attempt = 0; attempt < 3; ++attempt) {
+            // Onto the icon from beside it, so that the desktop has a motion
+            // to place the pointer by before the press.
+            Move(50, 70);
             Move(55, 75);
-            X("mousedown 1 sleep 0.4");
+            X("sleep 0.2 mousedown 1 sleep 0.4");
             for (int step = 1; step <= 5; ++step)
                 Move(55 + 49 * step, 75 + 45 * step);
             X("sleep 0.4 mouseup 1");
             if (WaitUntil([&](const auto& s) { return ShowsIcon(s, "CALC.ICN", 285, 285); }, 5000))
                 return true;
-            std::optional<gfx::IndexedPicture> now = Screen();
-            if (!now || !ShowsIcon(*now, "CALC.ICN", 40, 60))
+            if (!WaitUntil([&](const auto& s) { return ShowsIcon(s, "CALC.ICN", 40, 60); }, 5000))
                 return false;
         }
         return false;
@@ -250,7 +257,7 @@ TEST_F(RecordedWindow, AReplayOfTheRecordingLeavesTheSameFilesAndTheSamePicture)
 
     // The Calculator dragged to (300, 300); its icon lands at (285, 285).
     Move(55, 75);
-    ASSERT_TRUE(DragCalculator());
+    ASSERT_TRUE(DragCalculator()) << ReadAll(dir / "window-errors.txt");
     desktop = Screen();
     ASSERT_TRUE(desktop);
     // Settings > Icon Snap opened (the menus drop on hovering) and left with Esc.
@@ -328,7 +335,7 @@ TEST_F(RecordedWindow, ARecordingBetweenTwoCtrlF6KeepsTheMachineClock) {
     ASSERT_TRUE(before);
     X("key ctrl+F6");
     Move(55, 75);
-    ASSERT_TRUE(DragCalculator());
+    ASSERT_TRUE(DragCalculator()) << ReadAll(dir / "window-errors.txt");
     ASSERT_TRUE(WaitUntil([&](const auto& s) { return !SameClock(s, *before); }))
         << "the title clock did not turn";
     X("key ctrl+F6");

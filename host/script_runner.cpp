@@ -102,7 +102,7 @@ int ExpectPixel(const ScriptLine& line) {
                          std::to_string(v.height) + " screen");
         return kExpectationFailed;
     }
-    int page = v.visual_page < v.page_count ? v.visual_page : 0;
+    int page = machine::VisiblePage(v);
     int seen = v.pixels[page][line.y * machine::kVideoWidth + line.x] & 15;
     if (seen == line.value)
         return kScriptPassed;

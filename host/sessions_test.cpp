@@ -21,14 +21,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <random>
-#include <spawn.h>
 #include <sstream>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -47,19 +45,10 @@ struct Started {
 };
 
 Started Spawn(std::vector<std::string> words, const std::string& errors_file) {
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
     Started started;
-    if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+    started.pid = host::StartProgram(std::move(words), {}, errors_file);
+    if (started.pid > 0)
         started.pidfd = static_cast<int>(syscall(SYS_pidfd_open, started.pid, 0));
-    posix_spawn_file_actions_destroy(&actions);
     return started;
 }
 

@@ -312,8 +312,11 @@ bool OnKeyDown(Window& w, const SDL_KeyboardEvent& e) {
     }
     // Ctrl+Break (Ctrl+Pause): the program that runs is stopped.
     if ((mod & KMOD_CTRL) && (key == SDLK_PAUSE || key == SDLK_CANCEL)) {
-        if (!e.repeat)
+        if (!e.repeat) {
+            if (w.recording.active)
+                RecordStop(w.recording, TakeInputSnapshot());
             machine::StopRunningProgram();
+        }
         return true;
     }
     bool modifier = key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT;

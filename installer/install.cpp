@@ -63,7 +63,7 @@ void Background() {
     static const uint8_t kCheckers[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     toolkit::PointerHidden pointer = toolkit::HidePointer();
     gfx::setfillpattern(kCheckers, 1);
-    gfx::bar(0, 0, toolkit::ScreenMaxX, toolkit::ScreenMaxY);
+    gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY);
 }
 
 void FillDriveList(Run& run) {
@@ -80,7 +80,7 @@ void SetField(toolkit::Control& field, const std::string& text) {
 // A directory the working data cannot hold is refused before anything is
 // copied, with the dialog still open.
 bool DirectoryFits(toolkit::Window* window) {
-    if (toolkit::ControlList[7]->text.size() <= DirectoryLimit())
+    if (toolkit::Kit().ControlList[7]->text.size() <= DirectoryLimit())
         return true;
     toolkit::WindowPaintInactive(window);
     toolkit::SavedControls saved = toolkit::ControlsSave();
@@ -93,8 +93,8 @@ bool DirectoryFits(toolkit::Window* window) {
 
 // Steps of the dialog loop; returns the control that ended it, 0 or 1.
 int RunInstallDialog(toolkit::Window* window, Run& run) {
-    toolkit::Control& drive_field = *toolkit::ControlList[2];
-    toolkit::Control& list = *toolkit::ControlList[3];
+    toolkit::Control& drive_field = *toolkit::Kit().ControlList[2];
+    toolkit::Control& list = *toolkit::Kit().ControlList[3];
     int count = static_cast<int>(run.drives.size());
     auto show_selected = [&] {
         if (run.selected < 0 || run.selected >= count)
@@ -102,8 +102,8 @@ int RunInstallDialog(toolkit::Window* window, Run& run) {
         drive_field.text = run.drives[static_cast<size_t>(run.selected)];
         toolkit::ControlClear(drive_field);
         toolkit::ControlText(drive_field.text, drive_field, 0);
-        toolkit::CursorOn = 0;
-        toolkit::CursorNextBlink = 0;
+        toolkit::Kit().CursorOn = 0;
+        toolkit::Kit().CursorNextBlink = 0;
     };
     // Up and Down on the focused list choose a drive as a click on it does.
     list.on_step = [&](int step) {
@@ -119,11 +119,11 @@ int RunInstallDialog(toolkit::Window* window, Run& run) {
         if (result == 1 || (result == 0 && DirectoryFits(window)))
             return result;
         if (result == 4 || result == 5) {
-            toolkit::ListScrollDelay = 200;
-            toolkit::ListScroll(*toolkit::ControlList[result], list, nullptr, result == 4 ? -1 : 1,
-                                run.first, count, run.selected, run.drives);
+            toolkit::Kit().ListScrollDelay = 200;
+            toolkit::ListScroll(*toolkit::Kit().ControlList[result], list, nullptr,
+                                result == 4 ? -1 : 1, run.first, count, run.selected, run.drives);
         } else if (result == 3) {
-            toolkit::ListScrollDelay = 200;
+            toolkit::Kit().ListScrollDelay = 200;
             toolkit::ListTrack(list, nullptr, run.first, count, run.selected, run.drives);
             show_selected();
         }
@@ -144,14 +144,14 @@ bool AskTarget(Run& run) {
     if (!window)
         return false;
     FillDriveList(run);
-    toolkit::ListDraw(*toolkit::ControlList[3], 0, static_cast<int>(run.drives.size()), 0,
+    toolkit::ListDraw(*toolkit::Kit().ControlList[3], 0, static_cast<int>(run.drives.size()), 0,
                       run.drives);
-    SetField(*toolkit::ControlList[7], "\\karvel");
-    SetField(*toolkit::ControlList[2], "C:");
+    SetField(*toolkit::Kit().ControlList[7], "\\karvel");
+    SetField(*toolkit::Kit().ControlList[2], "C:");
     int result = RunInstallDialog(window, run);
     MakeCurrent(run.start_drive);
-    run.directory = toolkit::ControlList[7]->text;
-    std::string& drive_text = toolkit::ControlList[2]->text;
+    run.directory = toolkit::Kit().ControlList[7]->text;
+    std::string& drive_text = toolkit::Kit().ControlList[2]->text;
     std::transform(drive_text.begin(), drive_text.end(), drive_text.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
     run.target_drive = drive_text.empty() ? -1 : drive_text[0] - 'A';
@@ -166,15 +166,15 @@ toolkit::Window* OpenInstallingWindow() {
     toolkit::Window* window = toolkit::WindowOpen("message.win", "Installing");
     if (!window)
         return nullptr;
-    if (toolkit::ControlCount > 0) {
-        toolkit::ControlList[0]->text = "Abort";
-        toolkit::ButtonDraw(*toolkit::ControlList[0], 0);
+    if (toolkit::Kit().ControlCount > 0) {
+        toolkit::Kit().ControlList[0]->text = "Abort";
+        toolkit::ButtonDraw(*toolkit::Kit().ControlList[0], 0);
     }
     toolkit::PointerHidden pointer = toolkit::HidePointer();
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::CENTER_TEXT);
-    gfx::setfillstyle(gfx::SOLID_FILL, toolkit::ColourScheme.WindowBack);
-    gfx::setcolor(toolkit::ColourScheme.WindowText);
+    gfx::setfillstyle(gfx::SOLID_FILL, toolkit::Kit().ColourScheme.WindowBack);
+    gfx::setcolor(toolkit::Kit().ColourScheme.WindowText);
     gfx::outtextxy((window->x1 + window->x2) / 2, (window->y1 + window->y2) / 2 - 10,
                    "Copying Karvel...");
     return window;
@@ -223,9 +223,9 @@ void ShowDestination(toolkit::Window* window, const std::string& destination) {
     // A question or report in between may have changed the drawing state.
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::CENTER_TEXT);
-    gfx::setfillstyle(gfx::SOLID_FILL, toolkit::ColourScheme.WindowBack);
+    gfx::setfillstyle(gfx::SOLID_FILL, toolkit::Kit().ColourScheme.WindowBack);
     gfx::bar(window->x1 + 3, cy, window->x2 - 3, cy + 20);
-    gfx::setcolor(toolkit::ColourScheme.WindowText);
+    gfx::setcolor(toolkit::Kit().ColourScheme.WindowText);
     gfx::outtextxy(cx, cy + 10, destination.c_str());
 }
 
@@ -263,10 +263,10 @@ bool WriteBatchFiles(const Run& run) {
 }
 
 void ClosingAdvice(const Run& run) {
-    toolkit::ColourScheme.FrameColour = 1;
-    toolkit::ColourScheme.WindowBack = 15;
-    toolkit::ColourScheme.WindowTitleText = 15;
-    toolkit::ColourScheme.WindowTitleBack = 1;
+    toolkit::Kit().ColourScheme.FrameColour = 1;
+    toolkit::Kit().ColourScheme.WindowBack = 15;
+    toolkit::Kit().ColourScheme.WindowTitleText = 15;
+    toolkit::Kit().ColourScheme.WindowTitleBack = 1;
     if (run.not_copied == 0)
         ShowMessage({"Karvel", "", "Installation completed."});
     else
@@ -315,7 +315,7 @@ int InstallerMain() {
     Background();
     WelcomeShow();
     toolkit::SchemeLoad("blue2-3d.clr");
-    toolkit::ColourScheme.WindowTitleText = 14;
+    toolkit::Kit().ColourScheme.WindowTitleText = 14;
     if (!MakeCurrent(kFirstHardDrive)) {
         ErrorBox("Cannot find hard drive,", "installation terminated.");
         InstallEnd();

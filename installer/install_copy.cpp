@@ -38,11 +38,9 @@ size_t LongestTableName() {
 
 } // namespace
 
-std::function<void(const std::vector<std::string>&)> MessageShownHook;
-
 void ShowMessage(const std::vector<std::string>& strings, bool tall) {
-    if (MessageShownHook)
-        MessageShownHook(strings);
+    if (InstallerHooks().message_shown)
+        InstallerHooks().message_shown(strings);
     if (tall)
         toolkit::MessageBoxTall(strings);
     else
@@ -66,8 +64,8 @@ CopyOutcome InstallCopyFile(std::string_view source, std::string_view destinatio
                                              "",
                                              "This file already exists!",
                                              "Do you want to overwrite file?"};
-        if (MessageShownHook)
-            MessageShownHook({question.begin() + 3, question.end()});
+        if (InstallerHooks().message_shown)
+            InstallerHooks().message_shown({question.begin() + 3, question.end()});
         toolkit::SavedControls saved = toolkit::ControlsSave();
         int answer = toolkit::AskYesNoCancel(question);
         toolkit::ControlsRestore(saved);

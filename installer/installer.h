@@ -5,6 +5,8 @@
 // and tells which two lines AUTOEXEC.BAT needs. It runs from the root of the
 // disk, reads its own window files there and ends with status 0 on every path.
 
+#include "installer/hooks.h"
+
 #include <functional>
 #include <span>
 #include <string>
@@ -13,10 +15,8 @@
 
 namespace installer {
 
-// Told of every box and question before it is shown: its title, then its
-// lines. Where tests read what the installer said; empty normally.
-extern std::function<void(const std::vector<std::string>&)> MessageShownHook;
-// MessageBox (MessageBoxTall when `tall`) after telling the hook.
+// MessageBox (MessageBoxTall when `tall`) after telling the hook
+// (InstallerHooks().message_shown).
 void ShowMessage(const std::vector<std::string>& strings, bool tall = false);
 
 // The whole run; returns the exit status (always 0) after InstallEnd.

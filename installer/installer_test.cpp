@@ -54,8 +54,8 @@ class InstallerTest : public ::testing::Test {
 protected:
     void SetUp() override { Start(machine::Adapter::Vga); }
     void TearDown() override {
-        toolkit::DialogStartHook = nullptr;
-        installer::MessageShownHook = nullptr;
+        toolkit::Kit().hooks.dialog_start = nullptr;
+        installer::InstallerHooks().message_shown = nullptr;
         machine_under_test.reset();
         fs::remove_all(disk);
     }
@@ -80,8 +80,8 @@ protected:
         toolkit::ToolkitReset();
         dos::setdisk(0);
         dos::chdir("\\");
-        toolkit::DialogStartHook = [this](toolkit::Window* w) { Answer(w); };
-        installer::MessageShownHook = [this](const std::vector<std::string>& m) {
+        toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) { Answer(w); };
+        installer::InstallerHooks().message_shown = [this](const std::vector<std::string>& m) {
             messages.push_back(m);
         };
     }

@@ -83,9 +83,9 @@ constexpr int kLogoGap = 4; // rows between a word of the logo and the welcome w
 // the welcome window, which the loader only moves up, so there the words
 // stand above it (in the middle of the rows there) and just below it.
 void LogoRows(const toolkit::Window* window, int& ty, int& by) {
-    ty = toolkit::ScreenMaxY / 4;
-    by = toolkit::ScreenMaxY - ty - ty / 2;
-    if (window == nullptr || toolkit::ScreenMaxY >= 479)
+    ty = toolkit::Kit().ScreenMaxY / 4;
+    by = toolkit::Kit().ScreenMaxY - ty - ty / 2;
+    if (window == nullptr || toolkit::Kit().ScreenMaxY >= 479)
         return;
     gfx::settextstyle(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 10);
     int half = gfx::textheight("KARVEL") / 2;
@@ -139,7 +139,7 @@ int PictureLoad(std::string_view file_name, int layout, int x, int y) {
 }
 
 void WelcomeShow() {
-    int cx = toolkit::ScreenMaxX / 2;
+    int cx = toolkit::Kit().ScreenMaxX / 2;
     toolkit::MouseHide();
     PaletteLoad("SEAARVEL.PAL");
     toolkit::MouseShow();

@@ -45,7 +45,7 @@ machine::TestMachine& Machine() {
 
 void Clear() {
     gfx::setfillstyle(gfx::SOLID_FILL, kBackground);
-    gfx::bar(0, 0, toolkit::ScreenMaxX, toolkit::ScreenMaxY);
+    gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY);
 }
 
 // Every pixel of the visible page outside [x1, x2] x [y1, y2] is still the

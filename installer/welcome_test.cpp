@@ -30,12 +30,12 @@ struct WelcomeTest : ::testing::Test {
         toolkit::GraphicsOpen(0, 0, 1);
     }
     void SetUp() override { Start(machine::Adapter::Vga); }
-    void TearDown() override { toolkit::DialogStartHook = nullptr; }
+    void TearDown() override { toolkit::Kit().hooks.dialog_start = nullptr; }
 
     // Closes the welcome window with Enter once it is shown, first comparing
     // the screen with the golden picture when one is named.
     void ShowWelcome(const std::string& golden = "") {
-        toolkit::DialogStartHook = [golden](toolkit::Window*) {
+        toolkit::Kit().hooks.dialog_start = [golden](toolkit::Window*) {
             if (!golden.empty()) {
                 gfx::GoldenResult result = gfx::CompareWithGolden(
                     machine::VideoMemory(),
@@ -48,7 +48,7 @@ struct WelcomeTest : ::testing::Test {
         // The installer's checkered background beneath.
         static const uint8_t kCheckers[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
         gfx::setfillpattern(kCheckers, 1);
-        gfx::bar(0, 0, toolkit::ScreenMaxX, toolkit::ScreenMaxY);
+        gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY);
         installer::WelcomeShow();
     }
     static machine::Rgb6 Dac(int entry) {
@@ -147,14 +147,14 @@ TEST_F(WelcomeTest, TheLogoIsWholeBesideTheWindowAtBothHeights) {
     for (machine::Adapter adapter : {machine::Adapter::Vga, machine::Adapter::Ega}) {
         Start(adapter);
         int open = -1;
-        toolkit::DialogStartHook = [&](toolkit::Window* w) {
+        toolkit::Kit().hooks.dialog_start = [&](toolkit::Window* w) {
             open = yellow(w);
             std::string error;
             EXPECT_TRUE(machine::Script("wait 100\nkey ENTER\n", &error)) << error;
         };
         installer::WelcomeShow();
-        EXPECT_GT(open, 500) << toolkit::ScreenMaxY + 1 << " lines";
-        EXPECT_EQ(yellow(nullptr), open) << toolkit::ScreenMaxY + 1 << " lines";
+        EXPECT_GT(open, 500) << toolkit::Kit().ScreenMaxY + 1 << " lines";
+        EXPECT_EQ(yellow(nullptr), open) << toolkit::Kit().ScreenMaxY + 1 << " lines";
     }
 }
 

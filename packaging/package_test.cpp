@@ -63,8 +63,9 @@ TEST_F(Package, TheDebianPackageInstallsTheProgramAndItsRunsShowTheDesktop) {
     ASSERT_EQ(unpacked.status, 0) << unpacked.errors;
     for (const char* file :
          {"usr/bin/karvel", "usr/lib/karvel/karvel-shell", "usr/share/karvel/disk/KARVEL2.EXE",
-          "usr/share/doc/karvel/README.md", "usr/share/man/man1/karvel.1",
-          "usr/share/applications/karvel.desktop", "usr/share/icons/hicolor/32x32/apps/karvel.png",
+          "usr/share/doc/karvel/README.md", "usr/share/doc/karvel/USING.md",
+          "usr/share/man/man1/karvel.1", "usr/share/applications/karvel.desktop",
+          "usr/share/icons/hicolor/32x32/apps/karvel.png",
           "usr/share/icons/hicolor/256x256/apps/karvel.png"})
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
     EXPECT_FALSE(fs::exists(root / "usr/bin/karvel-shell"));

@@ -19,8 +19,8 @@ void Show(toolkit::Control& display, const std::string& text) {
     display.text = text;
     toolkit::ControlClear(display);
     toolkit::ControlText(display.text, display, 0);
-    toolkit::CursorOn = 0;
-    toolkit::CursorNextBlink = 0;
+    toolkit::Kit().CursorOn = 0;
+    toolkit::Kit().CursorNextBlink = 0;
 }
 
 // What a key does to the display's text.
@@ -51,7 +51,7 @@ std::string Press(const std::string& key, std::string text, size_t room) {
 void PaintBackground() {
     auto hidden = toolkit::HidePointer();
     gfx::setfillstyle(gfx::SOLID_FILL, gfx::CYAN);
-    gfx::bar(0, 0, toolkit::ScreenMaxX, toolkit::ScreenMaxY);
+    gfx::bar(0, 0, toolkit::Kit().ScreenMaxX, toolkit::Kit().ScreenMaxY);
 }
 
 } // namespace
@@ -68,7 +68,7 @@ int main() {
         dos::printf("CALC cannot open its window file CALC.WIN.\n");
         return 1;
     }
-    toolkit::Control& display = *toolkit::ControlList[kDisplay];
+    toolkit::Control& display = *toolkit::Kit().ControlList[kDisplay];
     // As many characters as the field lets the user type.
     size_t room = static_cast<size_t>((display.x2 - display.x1 - 8) / 8);
     // "=" typed works it out as its button does; the display holds the
@@ -84,9 +84,9 @@ int main() {
         int pressed = toolkit::DialogRun(window);
         if (pressed == kClose)
             break;
-        if (pressed <= kDisplay || pressed >= toolkit::ControlCount)
+        if (pressed <= kDisplay || pressed >= toolkit::Kit().ControlCount)
             continue;
-        Show(display, Press(toolkit::ControlList[pressed]->text, display.text, room));
+        Show(display, Press(toolkit::Kit().ControlList[pressed]->text, display.text, room));
     }
     toolkit::WindowClose(window);
     toolkit::GraphicsClose();

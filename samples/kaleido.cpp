@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     mode = base::UpperCase(mode);
     toolkit::GraphicsOpen(0, 0, 1);
     toolkit::MouseHide();
-    Screen screen{320, (toolkit::ScreenMaxY - 14) / 2, toolkit::ScreenMaxY};
+    Screen screen{320, (toolkit::Kit().ScreenMaxY - 14) / 2, toolkit::Kit().ScreenMaxY};
     Random random{toolkit::BiosTicks() | 1};
     Caption(screen);
     if (mode == "STARS")

@@ -9,11 +9,11 @@ namespace toolkit {
 namespace {
 
 const ColourSchemeRecord& S() {
-    return ColourScheme;
+    return Kit().ColourScheme;
 }
 
 bool ThreeD() {
-    return ColourScheme.ThreeD != 0;
+    return Kit().ColourScheme.ThreeD != 0;
 }
 
 // The cross of a checked box, three lines per diagonal, m pixels inside.

@@ -96,14 +96,15 @@ int ControlHit(const Control& c) {
         else
             x2 += label;
     }
-    return x1 < MouseX && MouseX < x2 && c.y1 < MouseY && MouseY < c.y2 ? 1 : 0;
+    return x1 < Kit().MouseX && Kit().MouseX < x2 && c.y1 < Kit().MouseY && Kit().MouseY < c.y2 ? 1
+                                                                                                : 0;
 }
 
 void ControlClear(const Control& c) {
     const ControlKind& kind = KindOf(c.type);
     int inset = kind.clear_inset;
     PointerHidden pointer = HidePointerNear(c.x1, c.y1, c.x2, c.y2);
-    Fill(c.x1 + inset, c.y1 + inset, c.x2 - inset, c.y2 - inset, ColourScheme.*kind.back);
+    Fill(c.x1 + inset, c.y1 + inset, c.x2 - inset, c.y2 - inset, Kit().ColourScheme.*kind.back);
 }
 
 void ControlText(std::string_view text, const Control& c, int align) {
@@ -112,7 +113,7 @@ void ControlText(std::string_view text, const Control& c, int align) {
     int x = align == 1 ? (c.x1 + c.x2) / 2 : align == 2 ? c.x2 - 4 : c.x1 + kind.text_indent;
     int justify = align == 1 ? gfx::CENTER_TEXT : align == 2 ? gfx::RIGHT_TEXT : gfx::LEFT_TEXT;
     PointerHidden pointer = HidePointerNear(c.x1, c.y1, c.x2, c.y2);
-    Text(x, y, text, ColourScheme.*kind.text, justify);
+    Text(x, y, text, Kit().ColourScheme.*kind.text, justify);
 }
 
 void ControlDraw(Control& c) {

@@ -12,7 +12,7 @@ namespace toolkit {
 namespace {
 
 Control& At(int index) {
-    return *ControlList[static_cast<size_t>(index)];
+    return *Kit().ControlList[static_cast<size_t>(index)];
 }
 
 void WaitForRelease() {
@@ -40,7 +40,7 @@ bool TrackButton(const Control& button) {
 // Unchecks the other members of a one-of-many group that are checked.
 template <typename Redraw>
 void ClearGroup(const Control& chosen, Redraw redraw) {
-    for (int i = 0; i < ControlCount; ++i) {
+    for (int i = 0; i < Kit().ControlCount; ++i) {
         Control& other = At(i);
         if (&other != &chosen && other.type == chosen.type && other.group == chosen.group &&
             other.value == 1) {
@@ -55,8 +55,8 @@ void ClearGroup(const Control& chosen, Redraw redraw) {
 void TrackScrollBar(Control& bar, bool vertical) {
     int a = vertical ? bar.x2 - bar.x1 : bar.y2 - bar.y1;
     int travel = vertical ? ScrollTravel(bar) : HScrollTravel(bar);
-    auto across = [&] { return vertical ? MouseX : MouseY; };
-    auto along = [&] { return vertical ? MouseY : MouseX; };
+    auto across = [&] { return vertical ? Kit().MouseX : Kit().MouseY; };
+    auto along = [&] { return vertical ? Kit().MouseY : Kit().MouseX; };
     int low = vertical ? bar.x1 : bar.y1, high = vertical ? bar.x2 : bar.y2;
     int start = (vertical ? bar.y1 : bar.x1) + bar.value;
     auto redraw = [&] { vertical ? VScrollDraw(bar, bar.value) : HScrollDraw(bar, bar.value); };

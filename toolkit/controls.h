@@ -58,11 +58,6 @@ int ListVisibleRows(const Control& list);
 int ScrollTravel(const Control& bar);
 int HScrollTravel(const Control& bar);
 
-// Pace of ListTrack's and ListScroll's steps in milliseconds; 0 means their
-// defaults (60 ms). Both set it back to 0 when they return, so a caller that
-// wants another pace sets it before each call.
-extern int ListScrollDelay;
-
 // Follows the held button after the loop returned a list: the row under the
 // pointer becomes selected; above or below the list (within its columns) it
 // scrolls, keeping the scroll bar (may be nullptr) in step.

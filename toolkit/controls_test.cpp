@@ -13,7 +13,7 @@ using T = ControlType;
 // Every colour of the scheme distinct where a test looks, so that a pixel
 // names the entry that painted it.
 void DistinctColours(bool three_d) {
-    ColourSchemeRecord& s = ColourScheme;
+    ColourSchemeRecord& s = Kit().ColourScheme;
     s.WindowBack = 7;
     s.WindowText = 0;
     s.ButtonFace = 11;
@@ -116,8 +116,8 @@ TEST_F(ControlsTest, HitAreaIsStrictAndIncludesTheCheckBoxLabel) {
           Case{106, 112, 0, 0}, Case{73, 106, 0, 0}, Case{72, 106, 1, 0}, Case{73, 106, 1, 1},
           Case{111, 106, 1, 1}, Case{112, 106, 1, 0}}) {
         box.option = static_cast<uint8_t>(c.option);
-        MouseX = c.x;
-        MouseY = c.y;
+        Kit().MouseX = c.x;
+        Kit().MouseY = c.y;
         EXPECT_EQ(ControlHit(box), c.hit) << c.x << "," << c.y << " option " << c.option;
     }
 }

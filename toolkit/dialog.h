@@ -2,7 +2,7 @@
 // The modal dialog loop. It knows nothing about a particular dialog: it
 // reports which control ended it by its index in ControlList, and the caller
 // decides what that means, often calling it again (after scrolling a list,
-// say). It holds no state beyond the globals below.
+// say). Its state is in the toolkit's record (state.h).
 
 #include "toolkit/window.h"
 
@@ -13,16 +13,6 @@ namespace toolkit {
 
 // Two presses on a list box within this many BIOS ticks are a double click.
 inline constexpr uint32_t DoubleClickTicks = 7;
-
-// 1 after a double click landed on a list box; cleared when DialogRun starts.
-// Callers read it after the loop returned a list's index.
-extern int DoubleClicked;
-
-// The text cursor of the active field: whether it is shown, and the
-// run-time clock tick of its next blink. A caller that rewrites the active
-// field's text makes the cursor appear at once by setting both to 0.
-extern int CursorOn;
-extern long CursorNextBlink;
 
 // Runs until a control ends the loop and returns its index: a control with
 // the exit flag, a push button released inside, a scroll bar after it moved,
@@ -45,12 +35,5 @@ int DialogPoll(Window* window);
 // Puts the keyboard focus on control `index` of the window when its next
 // loop starts (-1: no focus), as if Tab had reached it.
 void DialogFocus(const Window* window, int index);
-
-// Called each time DialogRun starts, with the dialog's window fully drawn:
-// where tests look at a dialog and pictures of it are taken. Empty normally.
-extern std::function<void(Window*)> DialogStartHook;
-
-// The loop's state back to program start (no pending click).
-void DialogReset();
 
 } // namespace toolkit

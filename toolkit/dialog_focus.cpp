@@ -55,7 +55,7 @@ constexpr int kRowSlack = 8;
 constexpr unsigned kPressedLookMs = 100;
 
 Control& At(int index) {
-    return *ControlList[static_cast<size_t>(index)];
+    return *Kit().ControlList[static_cast<size_t>(index)];
 }
 
 bool Focusable(const Control& c) {
@@ -73,7 +73,7 @@ bool Focusable(const Control& c) {
 // The controls that can take the focus, in visual order.
 std::vector<int> VisualOrder() {
     std::vector<int> order;
-    for (int i = 0; i < ControlCount; ++i)
+    for (int i = 0; i < Kit().ControlCount; ++i)
         if (Focusable(At(i)))
             order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [](int a, int b) { return At(a).y1 < At(b).y1; });
@@ -139,8 +139,7 @@ bool Pressable(const Control& c) {
 }
 
 std::vector<std::pair<const Window*, FocusMemory>>& Remembered() {
-    static std::vector<std::pair<const Window*, FocusMemory>> remembered;
-    return remembered;
+    return Kit().focus_memory;
 }
 
 } // namespace
@@ -160,7 +159,7 @@ std::optional<int> CheckBoxSpace(int index) {
 
 // As a double click on the selected line.
 std::optional<int> ListSpace(int index) {
-    DoubleClicked = 1;
+    Kit().DoubleClicked = 1;
     return index;
 }
 
@@ -188,8 +187,8 @@ void FocusSet(DialogLoopState& loop, int index) {
             CursorHide(At(loop.active_field));
         loop.active_field = field;
         // The cursor shows at once in the field that takes the typing now.
-        CursorOn = 0;
-        CursorNextBlink = 0;
+        Kit().CursorOn = 0;
+        Kit().CursorNextBlink = 0;
     }
     FrameShow(loop, framed);
 }
@@ -222,7 +221,7 @@ bool TakesClickFocus(const Control& c) {
 }
 
 void FocusFrameToggle(int index) {
-    if (index < 0 || index >= ControlCount)
+    if (index < 0 || index >= Kit().ControlCount)
         return;
     const Control& c = At(index);
     if (c.on_focus_mark) {
@@ -234,7 +233,7 @@ void FocusFrameToggle(int index) {
     gfx::setwritemode(gfx::XOR_PUT);
     gfx::setlinestyle(gfx::USERBIT_LINE, 0x5555, gfx::NORM_WIDTH);
     // On the window's own background the dots come out in its text colour.
-    gfx::setcolor((ColourScheme.WindowText ^ ColourScheme.WindowBack) & 15);
+    gfx::setcolor((Kit().ColourScheme.WindowText ^ Kit().ColourScheme.WindowBack) & 15);
     gfx::rectangle(x1, y1, x2, y2);
     gfx::setwritemode(gfx::COPY_PUT);
     gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
@@ -242,7 +241,7 @@ void FocusFrameToggle(int index) {
 
 std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handled) {
     *handled = true;
-    if (ControlCount <= 0) {
+    if (Kit().ControlCount <= 0) {
         *handled = false;
         return std::nullopt;
     }
@@ -250,7 +249,7 @@ std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handl
         MoveFocus(loop, ch == kTab ? 1 : -1);
         return std::nullopt;
     }
-    bool on_control = loop.focus >= 0 && loop.focus < ControlCount;
+    bool on_control = loop.focus >= 0 && loop.focus < Kit().ControlCount;
     if (on_control && At(loop.focus).on_key && At(loop.focus).on_key(ch, scan))
         return std::nullopt;
     if (ch == kSpace && on_control && At(loop.focus).type != ControlType::TextField) {
@@ -282,7 +281,7 @@ int WindowKey(const DialogLoopState& loop, int ch, int scan) {
     if (loop.window == nullptr || !loop.window->on_key)
         return -1;
     int k = loop.window->on_key(ch, scan);
-    return k >= 0 && k < ControlCount ? k : -1;
+    return k >= 0 && k < Kit().ControlCount ? k : -1;
 }
 
 FocusMemory FocusRecall(const Window* window) {
@@ -290,9 +289,9 @@ FocusMemory FocusRecall(const Window* window) {
         if (w == window) {
             FocusMemory kept = memory;
             kept.remembered = true;
-            if (kept.focus >= ControlCount)
+            if (kept.focus >= Kit().ControlCount)
                 kept.focus = -1;
-            if (kept.caret >= ControlCount)
+            if (kept.caret >= Kit().ControlCount)
                 kept.caret = -1;
             return kept;
         }

@@ -57,14 +57,14 @@ struct FocusTest : testing::ToolkitTest {
         Script(script);
         return DialogRun(window);
     }
-    Control& At(int i) { return *ControlList[static_cast<size_t>(i)]; }
+    Control& At(int i) { return *Kit().ControlList[static_cast<size_t>(i)]; }
     // A pixel of the focus frame's top edge above control i (the dots fall
     // on every other pixel; one of two neighbours is on one).
     bool FrameShown(int i) {
         const Control& c = At(i);
         int y = c.y1 - 2;
         for (int x = c.x1 + 4; x < c.x1 + 6; ++x)
-            if (Pixel(x, y) != ColourScheme.WindowBack)
+            if (Pixel(x, y) != Kit().ColourScheme.WindowBack)
                 return true;
         return false;
     }
@@ -109,7 +109,7 @@ TEST_F(FocusTest, TheDialogOpensWithTheFocusShownOnItsFirstFieldListOrDefaultBut
         WriteWindow("s.win", 100, 100, 500, 400, c.controls);
         window = WindowOpen("s.win", "START");
         ASSERT_NE(window, nullptr);
-        for (int i = 0; i < ControlCount; ++i)
+        for (int i = 0; i < Kit().ControlCount; ++i)
             if (At(i).type == T::ListBox)
                 At(i).on_step = [](int) {};
         // F1 reaches the window's owner: the screen is looked at while the
@@ -118,7 +118,7 @@ TEST_F(FocusTest, TheDialogOpensWithTheFocusShownOnItsFirstFieldListOrDefaultBut
         window->on_key = [&](int, int) {
             const Control& f = At(c.focus);
             framed = FrameShown(c.focus);
-            cursor = Pixel(f.x1 + 6, (f.y1 + f.y2) / 2) == ColourScheme.FieldText;
+            cursor = Pixel(f.x1 + 6, (f.y1 + f.y2) / 2) == Kit().ColourScheme.FieldText;
             return 0;
         };
         EXPECT_EQ(Run("wait 100\nkey F1"), 0);

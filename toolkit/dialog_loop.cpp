@@ -14,42 +14,27 @@
 
 namespace toolkit {
 
-int DoubleClicked = 0;
-int CursorOn = 0;
-long CursorNextBlink = 0;
-std::function<void(Window*)> DialogStartHook;
-
 namespace {
 
 constexpr long kBlinkTicks = 5;
 constexpr int kEnter = 13, kEsc = 27, kBackspace = 8;
 constexpr int kScanAltF4 = 0x6B;
 
-enum class ClickState { Idle, Pressed, Released };
-
-// Survives between calls, so that a double click can straddle two of them
-// when its first click ended the loop.
-struct ClickMemory {
-    ClickState state = ClickState::Idle;
-    uint32_t last_press = std::numeric_limits<uint32_t>::max();
-};
-ClickMemory click_memory;
-
 Control& At(int index) {
-    return *ControlList[static_cast<size_t>(index)];
+    return *Kit().ControlList[static_cast<size_t>(index)];
 }
 
 // The last control in file order that is under the pointer wins, so a later
 // control paints and reacts over an earlier one it overlaps.
 int ControlUnderPointer() {
-    for (int i = ControlCount - 1; i >= 0; --i)
+    for (int i = Kit().ControlCount - 1; i >= 0; --i)
         if (KindOf(At(i).type).hittable && ControlHit(At(i)))
             return i;
     return -1;
 }
 
 int ControlWithKey(int ch) {
-    for (int i = 0; i < ControlCount; ++i) {
+    for (int i = 0; i < Kit().ControlCount; ++i) {
         const Control& c = At(i);
         if (c.key1 == ch || c.key2 == ch || c.key3 == ch)
             return i;
@@ -61,16 +46,16 @@ void CursorDraw(const Control& field, bool on) {
     int x = field.x1 + 6 + 8 * static_cast<int>(field.text.size());
     int cy = (field.y1 + field.y2) / 2;
     PointerHidden pointer = HidePointerNear(x, cy - 3, x, cy + 5);
-    Line(x, cy - 3, x, cy + 5, on ? ColourScheme.FieldText : ColourScheme.FieldBack);
+    Line(x, cy - 3, x, cy + 5, on ? Kit().ColourScheme.FieldText : Kit().ColourScheme.FieldBack);
 }
 
 void CursorBlink(const Control& field) {
     long now = dos::clock();
-    if (now < CursorNextBlink)
+    if (now < Kit().CursorNextBlink)
         return;
-    CursorNextBlink = now + kBlinkTicks;
-    CursorOn = CursorOn ? 0 : 1;
-    CursorDraw(field, CursorOn != 0);
+    Kit().CursorNextBlink = now + kBlinkTicks;
+    Kit().CursorOn = Kit().CursorOn ? 0 : 1;
+    CursorDraw(field, Kit().CursorOn != 0);
 }
 
 // Reads one character. Enter and Esc give the index of the first control that
@@ -114,14 +99,15 @@ std::optional<int> HandleKey(DialogLoopState& loop) {
         return std::nullopt;
     ControlClear(field);
     ControlText(text, field, 0);
-    CursorOn = 0;
-    CursorNextBlink = 0;
+    Kit().CursorOn = 0;
+    Kit().CursorNextBlink = 0;
     return std::nullopt;
 }
 
 bool InDragZone(const Window* w) {
-    return w != nullptr && !w->title.empty() && w->x1 + 3 < MouseX && MouseX < w->x2 - 2 &&
-           w->y1 + 1 < MouseY && MouseY < w->y1 + 18;
+    const ToolkitState& kit = Kit();
+    return w != nullptr && !w->title.empty() && w->x1 + 3 < kit.MouseX && kit.MouseX < w->x2 - 2 &&
+           w->y1 + 1 < kit.MouseY && kit.MouseY < w->y1 + 18;
 }
 
 // The frame's outline and the rectangle inside it, in XOR, moved by (dx, dy).
@@ -138,15 +124,16 @@ void DragOutline(const Window& w, int dx, int dy) {
 // The outline follows the pointer, unlimited; only the final move is kept on
 // the screen.
 void DragWindow(Window& w) {
+    const ToolkitState& kit = Kit();
     WholeScreen(0);
-    int start_x = MouseX, start_y = MouseY, dx = 0, dy = 0;
+    int start_x = kit.MouseX, start_y = kit.MouseY, dx = 0, dy = 0;
     DragOutline(w, dx, dy);
     while (MousePoll(0) != 0) {
-        if (MouseX - start_x == dx && MouseY - start_y == dy)
+        if (kit.MouseX - start_x == dx && kit.MouseY - start_y == dy)
             continue;
         DragOutline(w, dx, dy);
-        dx = MouseX - start_x;
-        dy = MouseY - start_y;
+        dx = kit.MouseX - start_x;
+        dy = kit.MouseY - start_y;
         DragOutline(w, dx, dy);
     }
     DragOutline(w, dx, dy);
@@ -206,7 +193,7 @@ std::optional<int> MousePass(Window* window, int buttons, DialogLoopState& loop,
         if (!exit_press && InDragZone(window))
             DragWindow(*window);
     }
-    ClickMemory& memory = click_memory;
+    ClickMemory& memory = Kit().clicks;
     if (buttons == 0 && memory.state == ClickState::Pressed)
         memory.state = ClickState::Released;
     if (buttons != 0) {
@@ -215,14 +202,14 @@ std::optional<int> MousePass(Window* window, int buttons, DialogLoopState& loop,
             int k = ControlUnderPointer();
             if (k >= 0 && At(k).type == ControlType::ListBox &&
                 now - memory.last_press < DoubleClickTicks)
-                DoubleClicked = 1;
+                Kit().DoubleClicked = 1;
             memory.state = ClickState::Idle;
         }
-        if (DoubleClicked == 0 && !done)
+        if (Kit().DoubleClicked == 0 && !done)
             MousePoll(1);
         memory.last_press = now;
         memory.state = ClickState::Pressed;
-        if (DoubleClicked == 1)
+        if (Kit().DoubleClicked == 1)
             done = true;
     }
     return std::nullopt;
@@ -237,23 +224,23 @@ void CursorCarryOver(const FocusMemory& memory, int active_field) {
     bool standing = memory.caret >= 0 && At(memory.caret).type == ControlType::TextField &&
                     At(memory.caret).text == memory.caret_text;
     if (standing && memory.caret == active_field) {
-        CursorOn = 1;
+        Kit().CursorOn = 1;
         return;
     }
     if (standing)
         CursorDraw(At(memory.caret), false);
     // Whatever another window left in these, the field that takes the
     // typing shows its cursor at once.
-    CursorOn = 0;
-    CursorNextBlink = 0;
+    Kit().CursorOn = 0;
+    Kit().CursorNextBlink = 0;
 }
 
 } // namespace
 
 void CursorHide(const Control& field) {
-    if (CursorOn) {
+    if (Kit().CursorOn) {
         CursorDraw(field, false);
-        CursorOn = 0;
+        Kit().CursorOn = 0;
     }
 }
 
@@ -267,9 +254,9 @@ int CloseAnswer(const DialogLoopState& loop) {
 }
 
 int DialogRun(Window* window) {
-    if (DialogStartHook)
-        DialogStartHook(window);
-    DoubleClicked = 0;
+    if (Kit().hooks.dialog_start)
+        Kit().hooks.dialog_start(window);
+    Kit().DoubleClicked = 0;
     DialogLoopState loop;
     loop.window = window;
     FocusMemory memory = FocusRecall(window);
@@ -285,7 +272,7 @@ int DialogRun(Window* window) {
     auto end = [&](int k) {
         FrameShow(loop, false);
         FocusMemory left{true, loop.focus, -1, {}};
-        if (loop.active_field >= 0 && CursorOn) {
+        if (loop.active_field >= 0 && Kit().CursorOn) {
             left.caret = loop.active_field;
             left.caret_text = At(loop.active_field).text;
         }
@@ -348,14 +335,6 @@ int DialogPoll(Window* window) {
         if (machine::kbhit())
             return -1; // read by the next poll
     }
-}
-
-void DialogReset() {
-    click_memory = ClickMemory{};
-    DoubleClicked = 0;
-    CursorOn = 0;
-    CursorNextBlink = 0;
-    ListScrollDelay = 0;
 }
 
 } // namespace toolkit

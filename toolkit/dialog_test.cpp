@@ -39,7 +39,7 @@ struct DialogTest : testing::ToolkitTest {
         Script(script);
         return DialogRun(window);
     }
-    Control& At(int i) { return *ControlList[static_cast<size_t>(i)]; }
+    Control& At(int i) { return *Kit().ControlList[static_cast<size_t>(i)]; }
     void TearDown() override {
         WindowClose(window);
         ToolkitTest::TearDown();
@@ -50,7 +50,7 @@ TEST_F(DialogTest, TypingGoesToTheFieldWithinItsWidth) {
     Open(WithButtons({kField}));
     EXPECT_EQ(Run("type \"abcdefghijklmnopqrstuvwxyz\"\nkey ENTER"), 0);
     EXPECT_EQ(At(2).text, "abcdefghijklmnopqrstuvwx") << "(200 - 8) / 8 = 24 characters";
-    EXPECT_TRUE(Contains(126, 135, 320, 146, ColourScheme.FieldText));
+    EXPECT_TRUE(Contains(126, 135, 320, 146, Kit().ColourScheme.FieldText));
 }
 
 TEST_F(DialogTest, EditingAtTheEndOnly) {
@@ -86,11 +86,11 @@ TEST_F(DialogTest, EnterEndsWithTheLowestIndexCarryingIt) {
 TEST_F(DialogTest, TheCursorShowsAtTheEndOfTheText) {
     Open(WithButtons({kField}));
     EXPECT_EQ(Run("type \"ab\"\nwait 100\nkey ESC"), 1);
-    EXPECT_EQ(CursorOn, 1);
+    EXPECT_EQ(Kit().CursorOn, 1);
     // x1 + 6 + 8 x length, from the middle row - 3 to + 5.
-    EXPECT_EQ(Pixel(142, 137), ColourScheme.FieldText);
-    EXPECT_EQ(Pixel(142, 145), ColourScheme.FieldText);
-    EXPECT_EQ(Pixel(142, 146), ColourScheme.FieldBack);
+    EXPECT_EQ(Pixel(142, 137), Kit().ColourScheme.FieldText);
+    EXPECT_EQ(Pixel(142, 145), Kit().ColourScheme.FieldText);
+    EXPECT_EQ(Pixel(142, 146), Kit().ColourScheme.FieldBack);
 }
 
 // A run that ended with the cursor standing in the second field, then a
@@ -101,7 +101,7 @@ TEST_F(DialogTest, AfterANestedDialogOnlyTheFieldThatTakesTheTypingShowsTheCurso
     Open(WithButtons({kField, {T::TextField, 120, 200, 320, 220}}));
     // The cursors' columns: x1 + 6 + 8 x length; their middle rows 140 and 210.
     EXPECT_EQ(Run("click 200 210\ntype \"ab\"\nwait 100\nkey ENTER"), 0);
-    ASSERT_EQ(Pixel(142, 210), ColourScheme.FieldText) << "no cursor in the second field";
+    ASSERT_EQ(Pixel(142, 210), Kit().ColourScheme.FieldText) << "no cursor in the second field";
 
     WindowPaintInactive(window);
     SavedControls saved = ControlsSave();
@@ -119,9 +119,10 @@ TEST_F(DialogTest, AfterANestedDialogOnlyTheFieldThatTakesTheTypingShowsTheCurso
     EXPECT_EQ(Run("type \"x\"\nwait 100\nkey ENTER"), 0);
     EXPECT_EQ(At(2).text, "");
     EXPECT_EQ(At(3).text, "abx");
-    EXPECT_EQ(Pixel(150, 210), ColourScheme.FieldText) << "no cursor where the typing went";
+    EXPECT_EQ(Pixel(150, 210), Kit().ColourScheme.FieldText) << "no cursor where the typing went";
     for (int y = 137; y <= 145; ++y)
-        EXPECT_EQ(Pixel(126, y), ColourScheme.FieldBack) << "a second cursor stayed, row " << y;
+        EXPECT_EQ(Pixel(126, y), Kit().ColourScheme.FieldBack)
+            << "a second cursor stayed, row " << y;
 }
 
 TEST_F(DialogTest, ButtonReleasedOutsideDoesNotEndTheLoop) {
@@ -129,9 +130,9 @@ TEST_F(DialogTest, ButtonReleasedOutsideDoesNotEndTheLoop) {
     EXPECT_EQ(Run("move 160 362\npress left\nwait 100\nmove 400 200\nwait 100\n"
                   "release left\nwait 100\nkey ESC"),
               1);
-    EXPECT_EQ(Pixel(121, 351), ColourScheme.ButtonLight) << "drawn raised again";
+    EXPECT_EQ(Pixel(121, 351), Kit().ColourScheme.ButtonLight) << "drawn raised again";
     EXPECT_EQ(Run("click 160 362"), 0);
-    EXPECT_EQ(Pixel(121, 351), ColourScheme.ButtonLight);
+    EXPECT_EQ(Pixel(121, 351), Kit().ColourScheme.ButtonLight);
 }
 
 struct DoubleClickCase {
@@ -150,7 +151,7 @@ TEST_P(DoubleClickTest, TwoPressesOnAListWithinSevenTicks) {
     int result = Run("move 200 200\npress left\nwait 30\nrelease left\nwait " +
                      std::to_string(GetParam().gap_ms - 30) +
                      "\npress left\nwait 30\nrelease left\nwait 100\nkey ESC");
-    EXPECT_EQ(DoubleClicked, GetParam().double_clicked);
+    EXPECT_EQ(Kit().DoubleClicked, GetParam().double_clicked);
     EXPECT_EQ(result, GetParam().double_clicked ? -1 : 1);
 }
 
@@ -175,7 +176,7 @@ TEST_F(DialogTest, CheckBoxesOfAGroupAreOneOfMany) {
         EXPECT_EQ(At(4).value, s.c) << s.click;
         EXPECT_EQ(At(5).value, s.alone) << s.click;
     }
-    EXPECT_EQ(Pixel(126, 196), ColourScheme.CheckBack);
+    EXPECT_EQ(Pixel(126, 196), Kit().ColourScheme.CheckBack);
 }
 
 TEST_F(DialogTest, ScrollBarTrackJumpsToTheEndsAndThumbDrags) {
@@ -269,11 +270,11 @@ TEST_F(ListTest, TrackSelectsTheRowUnderThePointer) {
 
 TEST_F(ListTest, TrackBelowTheListScrollsToTheEnd) {
     ASSERT_EQ(Run("move 200 200\npress left\nwait 50\nmove 200 300\nwait 4000\nrelease left"), 2);
-    ListScrollDelay = 200;
+    Kit().ListScrollDelay = 200;
     ListTrack(At(2), &At(3), first, 20, selected, rows);
     EXPECT_EQ(first, 13);
     EXPECT_EQ(At(3).value, 184);
-    EXPECT_EQ(ListScrollDelay, 0) << "each caller sets its pace anew";
+    EXPECT_EQ(Kit().ListScrollDelay, 0) << "each caller sets its pace anew";
 }
 
 TEST_F(ListTest, ArrowClickScrollsOneRowAndHoldingScrollsOn) {
@@ -286,7 +287,7 @@ TEST_F(ListTest, ArrowClickScrollsOneRowAndHoldingScrollsOn) {
     Script("wait 3000\nrelease left");
     ListScroll(At(4), At(2), &At(3), 1, first, 20, selected, rows);
     EXPECT_EQ(first, 13);
-    EXPECT_EQ(Pixel(331, 161), ColourScheme.ButtonLight) << "the arrow is raised again";
+    EXPECT_EQ(Pixel(331, 161), Kit().ColourScheme.ButtonLight) << "the arrow is raised again";
     // No button down any more (Space on the focused arrow, a click already
     // released): still one row.
     ListScroll(At(4), At(2), &At(3), -1, first, 20, selected, rows);

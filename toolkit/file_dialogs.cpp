@@ -15,11 +15,6 @@
 
 namespace toolkit {
 
-int LastDrive = 0;
-std::string LastDirectory;
-std::vector<std::string> FileList;
-std::vector<std::string> DirectoryList;
-
 namespace {
 
 constexpr size_t kMaxFiles = 400;
@@ -50,7 +45,7 @@ struct NameList {
 };
 
 Control& At(int index) {
-    return *ControlList[static_cast<size_t>(index)];
+    return *Kit().ControlList[static_cast<size_t>(index)];
 }
 
 std::string Lower(std::string_view name) {
@@ -119,14 +114,6 @@ size_t ReadDirectoryList(int floppies, int hard_disks, NameList& list) {
     return directories;
 }
 
-// The program's drive and directory when the chooser started: the window
-// files are there.
-struct Home {
-    int drive = 0;
-    std::string directory;
-};
-Home home;
-
 // A message over a chooser whose window is open: its controls survive it,
 // and its window file is read from the program's directory even when the
 // chooser has moved elsewhere.
@@ -134,8 +121,8 @@ void NestedMessage(const std::vector<std::string>& message) {
     SavedControls saved = ControlsSave();
     int drive = dos::getdisk();
     std::string directory = dos::getcwd();
-    dos::setdisk(home.drive);
-    dos::chdir(home.directory);
+    dos::setdisk(Kit().home.drive);
+    dos::chdir(Kit().home.directory);
     MessageBox(message, 2);
     dos::setdisk(drive);
     dos::chdir(directory);
@@ -166,7 +153,7 @@ struct ChoiceShown {
         if (area.x2 - area.x1 + 1 < kChoiceRoom || area.y2 - area.y1 + 1 < kChoiceRoom)
             return;
         PointerHidden pointer = HidePointerNear(area.x1, area.y1, area.x2, area.y2);
-        Fill(area.x1, area.y1, area.x2, area.y2, ColourScheme.WindowBack);
+        Fill(area.x1, area.y1, area.x2, area.y2, Kit().ColourScheme.WindowBack);
         picture(files.names[static_cast<size_t>(line)], area);
         WholeScreen(1);
     }
@@ -177,7 +164,7 @@ struct ChoiceShown {
 int FileOpenDialog(std::string_view title, std::string_view pattern, std::string& result,
                    const ChoicePicture& picture) {
     enum { kOk, kCancel, kNames, kBar, kUp, kDown };
-    NameList files{FileList};
+    NameList files{Kit().FileList};
     ReadFileList(pattern, files);
     if (files.names.empty()) {
         MessageBox({"ERROR", "There are no files found", "to open!"}, 2);
@@ -211,7 +198,7 @@ int FileOpenDialog(std::string_view title, std::string_view pattern, std::string
             ListScroll(At(k), list, &bar, k == kUp ? -1 : 1, files.first, files.Count(),
                        files.selected, files.names);
         } else if (k == kNames) {
-            if (DoubleClicked == 1) {
+            if (Kit().DoubleClicked == 1) {
                 k = kOk;
                 break;
             }
@@ -265,8 +252,8 @@ constexpr ControlSlot kChooserLayout[] = {
 struct FileChooser {
     std::string pattern; // the pattern last applied
     int floppies = 0, hard_disks = 0;
-    NameList files{FileList};
-    NameList directories{DirectoryList};
+    NameList files{Kit().FileList};
+    NameList directories{Kit().DirectoryList};
 };
 
 void RereadFiles(FileChooser& ch) {
@@ -338,7 +325,7 @@ bool ChooserStep(FileChooser& ch, int& k) {
                    ch.files.Count(), ch.files.selected, ch.files.names);
         return true;
     case kFiles:
-        if (DoubleClicked == 1 && ch.files.Count() > 0) {
+        if (Kit().DoubleClicked == 1 && ch.files.Count() > 0) {
             k = kOk;
             return false;
         }
@@ -355,7 +342,7 @@ bool ChooserStep(FileChooser& ch, int& k) {
                    ch.directories.names);
         return true;
     case kDirectories:
-        if (DoubleClicked == 1 && ch.directories.Count() > 0)
+        if (Kit().DoubleClicked == 1 && ch.directories.Count() > 0)
             OpenDirectoryEntry(ch);
         else
             ListTrack(At(kDirectories), &At(kDirectoryBar), ch.directories.first,
@@ -373,7 +360,7 @@ bool ChooserStep(FileChooser& ch, int& k) {
 
 int FileDialog(std::string_view title, std::string_view pattern, std::string& result, int floppies,
                int hard_disks) {
-    home = Home{dos::getdisk(), dos::getcwd()};
+    Kit().home = ChooserHome{dos::getdisk(), dos::getcwd()};
     FileChooser ch;
     ch.pattern = pattern.substr(0, kTextFieldCapacity);
     ch.floppies = floppies;
@@ -381,9 +368,9 @@ int FileDialog(std::string_view title, std::string_view pattern, std::string& re
     Window* w = WindowOpen("file2.win", title, kChooserLayout);
     if (w == nullptr)
         return 0;
-    if (!FileDialogFirstUse) {
-        dos::setdisk(LastDrive);
-        dos::chdir(LastDirectory);
+    if (!Kit().FileDialogFirstUse) {
+        dos::setdisk(Kit().LastDrive);
+        dos::chdir(Kit().LastDirectory);
     }
     RereadFiles(ch);
     RereadDirectories(ch);
@@ -414,20 +401,13 @@ int FileDialog(std::string_view title, std::string_view pattern, std::string& re
         result = ch.files.names[static_cast<size_t>(ch.files.selected)];
     ch.files.Clear();
     ch.directories.Clear();
-    LastDrive = dos::getdisk();
-    LastDirectory = dos::getcwd();
-    FileDialogFirstUse = false;
-    dos::setdisk(home.drive);
-    dos::chdir(home.directory);
+    Kit().LastDrive = dos::getdisk();
+    Kit().LastDirectory = dos::getcwd();
+    Kit().FileDialogFirstUse = false;
+    dos::setdisk(Kit().home.drive);
+    dos::chdir(Kit().home.directory);
     WindowClose(w);
     return chosen ? 1 : 0;
-}
-
-void StandardDialogsReset() {
-    LastDrive = 0;
-    LastDirectory.clear();
-    FileList.clear();
-    DirectoryList.clear();
 }
 
 } // namespace toolkit

@@ -54,7 +54,7 @@ inline std::string GalleryPicture(const std::string& file_name) {
 // `path`; the window must lie below the title bar and on the screen.
 inline void GalleryShot(const Window& w, const std::string& path) {
     EXPECT_GE(w.y1, 20) << path;
-    EXPECT_LE(w.y2, ScreenMaxY) << path << ": the window runs off the screen";
+    EXPECT_LE(w.y2, Kit().ScreenMaxY) << path << ": the window runs off the screen";
     std::string error;
     EXPECT_TRUE(gfx::WriteVideoPng(path, machine::VideoMemory(), &error)) << error;
 }

@@ -43,10 +43,10 @@ struct GalleryTest : testing::ToolkitTest, ::testing::WithParamInterface<Look> {
         ASSERT_EQ(SchemeLoad(look.scheme), 1);
         // A desktop beneath: a title bar over the top 20 rows, a field below.
         gfx::setfillstyle(gfx::SOLID_FILL, 1);
-        gfx::bar(0, 0, ScreenMaxX, 19);
+        gfx::bar(0, 0, Kit().ScreenMaxX, 19);
         gfx::setfillstyle(gfx::SOLID_FILL, 3);
-        gfx::bar(0, 20, ScreenMaxX, ScreenMaxY);
-        DialogStartHook = [this](Window* w) {
+        gfx::bar(0, 20, Kit().ScreenMaxX, Kit().ScreenMaxY);
+        Kit().hooks.dialog_start = [this](Window* w) {
             if (picture.empty())
                 return;
             toolkit::testing::GalleryShot(*w, picture);
@@ -56,7 +56,7 @@ struct GalleryTest : testing::ToolkitTest, ::testing::WithParamInterface<Look> {
         };
     }
     void TearDown() override {
-        DialogStartHook = nullptr;
+        Kit().hooks.dialog_start = nullptr;
         ToolkitTest::TearDown();
     }
     // Takes the picture of the dialog `show` opens, then ends it with `script`.
@@ -127,15 +127,15 @@ TEST_P(GalleryTest, EveryControlKind) {
     Take("controls", "key ESC", [&] {
         Window* w = WindowOpen("controls.win", "EVERY CONTROL");
         ASSERT_NE(w, nullptr);
-        ControlList[3]->value = 1;
-        CheckBoxDraw(*ControlList[3], 1);
-        ControlList[7]->text = "typed text";
-        ControlText(ControlList[7]->text, *ControlList[7], 0);
-        ListDraw(*ControlList[8], 0, 4, 2, rows);
-        VScrollDraw(*ControlList[9], 40);
-        HScrollDraw(*ControlList[10], 100);
-        ProgressDraw(*ControlList[11], 42);
-        IconDraw(*ControlList[13], 1);
+        Kit().ControlList[3]->value = 1;
+        CheckBoxDraw(*Kit().ControlList[3], 1);
+        Kit().ControlList[7]->text = "typed text";
+        ControlText(Kit().ControlList[7]->text, *Kit().ControlList[7], 0);
+        ListDraw(*Kit().ControlList[8], 0, 4, 2, rows);
+        VScrollDraw(*Kit().ControlList[9], 40);
+        HScrollDraw(*Kit().ControlList[10], 100);
+        ProgressDraw(*Kit().ControlList[11], 42);
+        IconDraw(*Kit().ControlList[13], 1);
         DialogRun(w);
         WindowClose(w);
     });

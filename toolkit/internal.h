@@ -128,16 +128,7 @@ void FocusSet(DialogLoopState& loop, int index);
 int FocusStart();
 // Whether a press on the control moves the focus there.
 bool TakesClickFocus(const Control& c);
-// What a window's last loop left behind, kept while it is open: the focus
-// where Tab left it (-1: none), and the field whose text cursor stayed drawn
-// (-1: none) with the text it had then, so that the next run can take that
-// cursor off when another field starts with the typing.
-struct FocusMemory {
-    bool remembered = false; // the window has run a loop before
-    int focus = -1;
-    int caret = -1;
-    std::string caret_text;
-};
+// What a window's last loop left behind (FocusMemory, state.h).
 FocusMemory FocusRecall(const Window* window);
 void FocusRemember(const Window* window, FocusMemory memory);
 // The window owner's use of a key (Window::on_key): a control that ends the

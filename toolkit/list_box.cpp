@@ -1,6 +1,7 @@
 // List boxes and the scroll bars beside them. The rows belong to the caller;
 // a list control only gives the place they are drawn in.
 
+#include "platform/base/text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "toolkit/controls.h"
@@ -11,8 +12,6 @@
 #include <cctype>
 
 namespace toolkit {
-
-int ListScrollDelay = 0;
 
 namespace {
 
@@ -41,8 +40,8 @@ void FollowWithThumb(Control* bar, const Control& list, int first, int count) {
 }
 
 void Pause() {
-    machine::delay(
-        static_cast<unsigned>(ListScrollDelay > 0 ? ListScrollDelay : kDefaultScrollDelayMs));
+    machine::delay(static_cast<unsigned>(Kit().ListScrollDelay > 0 ? Kit().ListScrollDelay
+                                                                   : kDefaultScrollDelayMs));
 }
 
 } // namespace
@@ -61,7 +60,7 @@ int HScrollTravel(const Control& bar) {
 
 void ListDraw(const Control& c, int first, int count, int selected,
               std::span<const std::string> rows) {
-    const ColourSchemeRecord& s = ColourScheme;
+    const ColourSchemeRecord& s = Kit().ColourScheme;
     bool three_d = s.ThreeD != 0;
     int xr = three_d ? c.x2 - 1 : c.x2;
     int m = three_d ? 2 : 1;
@@ -87,13 +86,13 @@ void ListTrack(const Control& list, Control* scroll_bar, int& first, int count, 
     int visible = ListVisibleRows(list);
     while (MousePoll(0) != 0) {
         if (ControlHit(list)) {
-            int row = (MouseY - list.y1) / kListRowHeight + first;
+            int row = (Kit().MouseY - list.y1) / kListRowHeight + first;
             if (row != selected && row < first + visible && row < count) {
                 selected = row;
                 ListDraw(list, first, count, selected, rows);
             }
-        } else if (list.x1 <= MouseX && MouseX <= list.x2) {
-            int step = MouseY <= list.y1 ? -1 : MouseY >= list.y2 ? 1 : 0;
+        } else if (list.x1 <= Kit().MouseX && Kit().MouseX <= list.x2) {
+            int step = Kit().MouseY <= list.y1 ? -1 : Kit().MouseY >= list.y2 ? 1 : 0;
             if (StepFirst(list, count, step, first)) {
                 ListDraw(list, first, count, selected, rows);
                 FollowWithThumb(scroll_bar, list, first, count);
@@ -101,7 +100,7 @@ void ListTrack(const Control& list, Control* scroll_bar, int& first, int count, 
             Pause();
         }
     }
-    ListScrollDelay = 0;
+    Kit().ListScrollDelay = 0;
 }
 
 void ListScroll(const Control& arrow, const Control& list, Control* scroll_bar, int step,
@@ -128,7 +127,7 @@ void ListScroll(const Control& arrow, const Control& list, Control* scroll_bar, 
         }
     }
     ButtonDraw(arrow, 0);
-    ListScrollDelay = 0;
+    Kit().ListScrollDelay = 0;
 }
 
 void ListStep(const Control& list, Control* scroll_bar, int& first, int count, int& selected,
@@ -147,9 +146,6 @@ void ListStep(const Control& list, Control* scroll_bar, int& first, int count, i
 
 int ListRowWithLetter(std::span<const std::string> rows, int count, int selected, char letter) {
     count = std::min(count, static_cast<int>(rows.size()));
-    auto upper = [](char c) {
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    };
     for (int k = 1; k <= count; ++k) {
         int row = ((selected + k) % count + count) % count;
         // Read as the user reads the line: an extension's dot or a bracket
@@ -158,7 +154,7 @@ int ListRowWithLetter(std::span<const std::string> rows, int count, int selected
         size_t first = 0;
         while (first < text.size() && !std::isalnum(static_cast<unsigned char>(text[first])))
             ++first;
-        if (first < text.size() && upper(text[first]) == upper(letter))
+        if (first < text.size() && base::UpperChar(text[first]) == base::UpperChar(letter))
             return row;
     }
     return -1;

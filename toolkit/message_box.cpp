@@ -43,7 +43,7 @@ void MessageLines(const Window& w, const std::vector<std::string>& lines, int of
     PointerHidden pointer = HidePointer();
     for (size_t i = 0; i < lines.size(); ++i)
         Text(cx, cy - offset + kLineSpacing * static_cast<int>(i), lines[i],
-             ColourScheme.WindowText, gfx::CENTER_TEXT);
+             Kit().ColourScheme.WindowText, gfx::CENTER_TEXT);
 }
 
 void MessageBox(const std::vector<std::string>& strings, int n) {
@@ -64,13 +64,14 @@ void ProgressDraw(const Control& c, int percent) {
     int width = std::abs(c.x2 - c.x1);
     int filled = static_cast<int>(static_cast<long>(width) * percent / 100);
     if (percent < 100)
-        Fill(c.x1 + filled + 1, c.y1 + 1, c.x2 - 1, c.y2 - 1, ColourScheme.ProgressBack);
+        Fill(c.x1 + filled + 1, c.y1 + 1, c.x2 - 1, c.y2 - 1, Kit().ColourScheme.ProgressBack);
     if (filled != 0)
-        Fill(c.x1 + 1, c.y1 + 1, c.x1 + filled, c.y2 - 1, ColourScheme.ProgressFill);
-    Frame(c.x1, c.y1, c.x2, c.y2, ColourScheme.WindowText);
+        Fill(c.x1 + 1, c.y1 + 1, c.x1 + filled, c.y2 - 1, Kit().ColourScheme.ProgressFill);
+    Frame(c.x1, c.y1, c.x2, c.y2, Kit().ColourScheme.WindowText);
     char figure[8];
     std::snprintf(figure, sizeof figure, "%3d%%", percent);
-    Text((c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2, figure, ColourScheme.ProgressText, gfx::CENTER_TEXT);
+    Text((c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2, figure, Kit().ColourScheme.ProgressText,
+         gfx::CENTER_TEXT);
 }
 
 } // namespace toolkit

@@ -23,13 +23,13 @@ struct MessageBoxTest : testing::ToolkitTest {
         for (const char* name : {"message.win", "message2.win", "message0.win"})
             WriteWindow(name, 170, 100, 470, 340,
                         {{T::PushButton, 280, 310, 360, 334, "OK", kEnterKey, kEscKey}});
-        DialogStartHook = [this](Window* w) {
+        Kit().hooks.dialog_start = [this](Window* w) {
             shown = Screen();
             title = w->title;
         };
     }
     void TearDown() override {
-        DialogStartHook = nullptr;
+        Kit().hooks.dialog_start = nullptr;
         ToolkitTest::TearDown();
     }
     // Ink rows of the lines as shown, against the same lines written by hand
@@ -40,16 +40,16 @@ struct MessageBoxTest : testing::ToolkitTest {
             std::vector<int> rows;
             for (int y = y1; y <= y2; ++y)
                 for (int x = 180; x <= 460; ++x)
-                    if (screen[static_cast<size_t>(y * 640 + x)] == ColourScheme.WindowText) {
+                    if (screen[static_cast<size_t>(y * 640 + x)] == Kit().ColourScheme.WindowText) {
                         rows.push_back(y);
                         break;
                     }
             return rows;
         };
-        gfx::setfillstyle(gfx::SOLID_FILL, ColourScheme.WindowBack);
+        gfx::setfillstyle(gfx::SOLID_FILL, Kit().ColourScheme.WindowBack);
         gfx::bar(170, 100, 470, 300);
         for (size_t i = 0; i < lines.size(); ++i)
-            Text(320, first_y + 12 * static_cast<int>(i), lines[i], ColourScheme.WindowText,
+            Text(320, first_y + 12 * static_cast<int>(i), lines[i], Kit().ColourScheme.WindowText,
                  gfx::CENTER_TEXT);
         EXPECT_EQ(rows_in(box, 120, 300), rows_in(Screen(), 120, 300));
     }

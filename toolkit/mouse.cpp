@@ -6,21 +6,7 @@
 
 namespace toolkit {
 
-int MouseX = 0;
-int MouseY = 0;
-
 namespace {
-
-struct MouseLayer {
-    bool present = false;
-    uint8_t video_mode = machine::kBiosModeText;
-    // Kept instead of MouseX/MouseY when a text mode is current; the system
-    // never polls in text modes, the pair only completes the conversion.
-    int text_row = 0;
-    int text_column = 0;
-};
-
-MouseLayer mouse;
 
 // Driver units per screen unit: character cells of 16 x 8 in the 40-column
 // modes, 8 x 8 in the 80-column and monochrome modes, pixels otherwise.
@@ -43,42 +29,41 @@ DriverScale ScaleOf(uint8_t video_mode) {
     }
 }
 
-} // namespace
-
-void MouseLayerReset() {
-    mouse = MouseLayer{};
-    MouseX = MouseY = 0;
+MouseDriverState& Driver() {
+    return Kit().mouse;
 }
 
+} // namespace
+
 void MouseInit(int row, int column) {
-    mouse.present = false;
-    mouse.video_mode = machine::BiosVideoMode();
+    Driver().present = false;
+    Driver().video_mode = machine::BiosVideoMode();
     if (machine::MouseReset() == 0)
         return;
-    DriverScale scale = ScaleOf(mouse.video_mode);
+    DriverScale scale = ScaleOf(Driver().video_mode);
     machine::MouseSetPosition(column * scale.x, row * scale.y);
     // In a text mode the pointer is character 27 in yellow on black.
     machine::MouseSetTextPointer(0, 0x0000, 0x0E1B);
-    mouse.present = true;
+    Driver().present = true;
 }
 
 void MouseShutdown() {
     machine::MouseHidePointer();
-    mouse.present = false;
+    Driver().present = false;
 }
 
 void MouseShow() {
-    if (mouse.present)
+    if (Driver().present)
         machine::MouseShowPointer();
 }
 
 void MouseHide() {
-    if (mouse.present)
+    if (Driver().present)
         machine::MouseHidePointer();
 }
 
 int MousePoll(int wait_release) {
-    if (!mouse.present)
+    if (!Driver().present)
         return 0;
     machine::MouseReading reading = machine::MouseRead();
     int bits = 0;
@@ -91,25 +76,28 @@ int MousePoll(int wait_release) {
             while (reading.buttons != 0)
                 reading = machine::MouseRead();
     }
-    DriverScale scale = ScaleOf(mouse.video_mode);
+    ToolkitState& kit = Kit();
+    DriverScale scale = ScaleOf(kit.mouse.video_mode);
     if (scale.text) {
-        mouse.text_row = reading.y / scale.y;
-        mouse.text_column = reading.x / scale.x;
+        kit.mouse.text_row = reading.y / scale.y;
+        kit.mouse.text_column = reading.x / scale.x;
     } else {
-        MouseX = reading.x;
-        MouseY = reading.y;
+        kit.MouseX = reading.x;
+        kit.MouseY = reading.y;
     }
     return bits;
 }
 
 void MouseSetSpeed(int horizontal, int vertical) {
-    if (mouse.present)
+    if (Driver().present)
         machine::MouseSetMickeys(horizontal, vertical);
 }
 
 int MouseHideNear(int x1, int y1, int x2, int y2) {
     MousePoll(0);
-    if (x1 - 32 <= MouseX && MouseX <= x2 + 32 && y1 - 32 <= MouseY && MouseY <= y2 + 32) {
+    const ToolkitState& kit = Kit();
+    if (x1 - 32 <= kit.MouseX && kit.MouseX <= x2 + 32 && y1 - 32 <= kit.MouseY &&
+        kit.MouseY <= y2 + 32) {
         MouseHide();
         return 1;
     }
@@ -127,7 +115,9 @@ PointerHidden::~PointerHidden() {
 
 PointerHidden HidePointerNear(int x1, int y1, int x2, int y2) {
     MousePoll(0);
-    if (x1 - 32 < MouseX && MouseX < x2 + 32 && y1 - 32 < MouseY && MouseY < y2 + 32) {
+    const ToolkitState& kit = Kit();
+    if (x1 - 32 < kit.MouseX && kit.MouseX < x2 + 32 && y1 - 32 < kit.MouseY &&
+        kit.MouseY < y2 + 32) {
         MouseHide();
         return PointerHidden(true);
     }

@@ -22,8 +22,8 @@ struct MouseTest : ::testing::Test {
 
 TEST_F(MouseTest, InitPutsThePointerWhereAsked) {
     EXPECT_EQ(MousePoll(0), 0);
-    EXPECT_EQ(MouseX, 319);
-    EXPECT_EQ(MouseY, 239);
+    EXPECT_EQ(Kit().MouseX, 319);
+    EXPECT_EQ(Kit().MouseY, 239);
     EXPECT_TRUE(machine::MousePointerShown());
 }
 
@@ -39,8 +39,10 @@ TEST_F(MouseTest, ButtonBits) {
         EXPECT_EQ(MousePoll(0), 0);
     }
     Script("press left\npress right");
+    EXPECT_EQ(MousePoll(0), kLeftButton) << "each change is read in turn";
     EXPECT_EQ(MousePoll(0), kLeftButton + kRightButton);
     Script("release left\nrelease right");
+    MousePoll(0);
     MousePoll(0);
     machine::Current().mouse.buttons = 4; // the middle button, which scripts cannot press
     EXPECT_EQ(MousePoll(0), 0);
@@ -52,8 +54,8 @@ TEST_F(MouseTest, WaitReleaseReportsThePressAndThePlaceOfRelease) {
     uint64_t before = machine::ProcessMilliseconds();
     EXPECT_EQ(MousePoll(1), kLeftButton);
     EXPECT_GE(machine::ProcessMilliseconds() - before, 300u);
-    EXPECT_EQ(MouseX, 150);
-    EXPECT_EQ(MouseY, 160);
+    EXPECT_EQ(Kit().MouseX, 150);
+    EXPECT_EQ(Kit().MouseY, 160);
     EXPECT_EQ(MousePoll(0), 0);
 }
 
@@ -64,8 +66,8 @@ TEST_F(MouseTest, AbsentMouseDoesNothing) {
     EXPECT_FALSE(machine::MousePointerShown());
     Script("move 300 300\npress left");
     EXPECT_EQ(MousePoll(1), 0);
-    EXPECT_EQ(MouseX, 10);
-    EXPECT_EQ(MouseY, 20);
+    EXPECT_EQ(Kit().MouseX, 10);
+    EXPECT_EQ(Kit().MouseY, 20);
     MouseShow(); // absent: the driver's counter is not touched
     EXPECT_FALSE(machine::MousePointerShown());
 }

@@ -56,12 +56,12 @@ void TwoPixelEdge(int x1, int y1, int x2, int y2, int a, int b) {
 }
 
 void RaisedBevel(int x1, int y1, int x2, int y2) {
-    Pen(ColourScheme.ButtonShadow);
+    Pen(Kit().ColourScheme.ButtonShadow);
     gfx::line(x1 + 1, y2 - 1, x2 - 1, y2 - 1);
     gfx::line(x1 + 2, y2 - 2, x2 - 2, y2 - 2);
     gfx::line(x2 - 1, y1 + 1, x2 - 1, y2 - 1);
     gfx::line(x2 - 2, y1 + 2, x2 - 2, y2 - 2);
-    Pen(ColourScheme.ButtonLight);
+    Pen(Kit().ColourScheme.ButtonLight);
     gfx::line(x1 + 1, y1 + 1, x2 - 2, y1 + 1);
     gfx::line(x1 + 2, y1 + 2, x2 - 3, y1 + 2);
     gfx::line(x1 + 1, y1 + 1, x1 + 1, y2 - 2);
@@ -69,7 +69,7 @@ void RaisedBevel(int x1, int y1, int x2, int y2) {
 }
 
 void WholeScreen(int clip) {
-    gfx::setviewport(0, 0, ScreenMaxX, ScreenMaxY, clip);
+    gfx::setviewport(0, 0, Kit().ScreenMaxX, Kit().ScreenMaxY, clip);
 }
 
 std::vector<uint8_t> Capture(int x1, int y1, int x2, int y2) {

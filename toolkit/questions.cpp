@@ -24,8 +24,8 @@ int Ask(std::string_view window_file, const std::vector<std::string>& s, size_t 
     if (w == nullptr)
         return -1;
     for (size_t i = 0; i < answers; ++i) {
-        ControlList[i]->text = At(s, i);
-        ButtonDraw(*ControlList[i], 0);
+        Kit().ControlList[i]->text = At(s, i);
+        ButtonDraw(*Kit().ControlList[i], 0);
     }
     MessageLines(*w, LinesOf(s, static_cast<int>(answers) + 1, n), MessageOffset(!title.empty()));
     int k = DialogRun(w);
@@ -45,14 +45,14 @@ int AskYesNoCancel(const std::vector<std::string>& s, int n) {
 }
 
 int AskText(std::string_view title) {
-    TextBuffer.clear();
+    Kit().TextBuffer.clear();
     constexpr ControlSlot kLayout[] = {{0, kButton}, {1, kButton}, {2, ControlType::TextField}};
     Window* w = WindowOpen("get-info.win", title, kLayout);
     if (w == nullptr)
         return 0;
-    gfx::setcolor(ColourScheme.WindowText);
+    gfx::setcolor(Kit().ColourScheme.WindowText);
     int k = DialogRun(w);
-    TextBuffer = ControlList[2]->text;
+    Kit().TextBuffer = Kit().ControlList[2]->text;
     WindowClose(w);
     return k == 0 ? 1 : 0;
 }

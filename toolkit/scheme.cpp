@@ -3,13 +3,12 @@
 #include "toolkit/scheme.h"
 
 #include "platform/dos/dos.h"
+#include "toolkit/state.h"
 
 #include <iterator>
 #include <optional>
 
 namespace toolkit {
-
-ColourSchemeRecord ColourScheme;
 
 namespace {
 
@@ -39,12 +38,8 @@ int SchemeLoad(std::string_view path) {
     if (!words)
         return 0;
     for (int i = 0; i < kSchemeWords; ++i)
-        ColourScheme.*kFileOrder[i] = (*words)[i];
+        Kit().ColourScheme.*kFileOrder[i] = (*words)[i];
     return 1;
-}
-
-void SchemeReset() {
-    ColourScheme = ColourSchemeRecord{};
 }
 
 } // namespace toolkit

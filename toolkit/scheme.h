@@ -21,8 +21,6 @@ using formats::kSchemeFileBytes;
 using formats::kSchemeWords;
 static_assert(sizeof(ColourSchemeRecord) == kSchemeFileBytes, "one 16-bit field per file word");
 
-extern ColourSchemeRecord ColourScheme;
-
 // The look of a window that has a dialog on top of it; not in the file.
 inline constexpr int InactiveTitleText = 0;
 inline constexpr int InactiveTitleBack = 8;
@@ -32,8 +30,5 @@ inline constexpr int InactiveFrame = 8;
 // opened or is not exactly 62 bytes long (the scheme is then unchanged).
 // Nothing is redrawn; windows opened afterwards use the new colours.
 int SchemeLoad(std::string_view path);
-
-// The values before any scheme file is loaded.
-void SchemeReset();
 
 } // namespace toolkit

@@ -5,6 +5,7 @@
 
 #include "platform/machine/testing.h"
 #include "toolkit/scheme.h"
+#include "toolkit/state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static machine::TestMachine machine;
     machine.WriteFile("F.CLR", std::string(reinterpret_cast<const char*>(data), size));
     toolkit::SchemeLoad("F.CLR");
-    toolkit::SchemeReset();
+    toolkit::ToolkitReset();
     return 0;
 }

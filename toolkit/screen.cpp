@@ -8,15 +8,6 @@
 
 namespace toolkit {
 
-void MouseLayerReset(); // mouse.cpp: absent, position 0, 0
-
-int ScreenMaxX = 0;
-int ScreenMaxY = 0;
-int ScreenMinX = 0;
-int ScreenMinY = 0;
-int MaxColour = 0;
-bool FileDialogFirstUse = true;
-
 namespace {
 
 struct DacLevels {
@@ -31,7 +22,7 @@ constexpr DacLevels kSystemPalette[14] = {
 
 // Fewer than 16 colours: black on white, so that every window stays legible.
 void UseTwoColours() {
-    ColourSchemeRecord& s = ColourScheme;
+    ColourSchemeRecord& s = Kit().ColourScheme;
     s.WindowBack = 15;
     s.WindowText = 0;
     s.WindowTitleText = 15;
@@ -47,7 +38,8 @@ void UseTwoColours() {
 } // namespace
 
 void GraphicsOpen(int driver, int mode, int detect) {
-    FileDialogFirstUse = true;
+    ToolkitState& kit = Kit();
+    kit.FileDialogFirstUse = true;
     if (detect != 0)
         gfx::detectgraph(&driver, &mode);
     gfx::initgraph(&driver, &mode, "");
@@ -55,16 +47,16 @@ void GraphicsOpen(int driver, int mode, int detect) {
         dos::printf("\n\r%s\n\r", gfx::grapherrormsg(error).c_str());
         dos::exit(0);
     }
-    ScreenMaxX = gfx::getmaxx();
-    ScreenMaxY = gfx::getmaxy();
-    ScreenMinX = 0;
-    ScreenMinY = 0;
-    MaxColour = gfx::getmaxcolor();
+    kit.ScreenMaxX = gfx::getmaxx();
+    kit.ScreenMaxY = gfx::getmaxy();
+    kit.ScreenMinX = 0;
+    kit.ScreenMinY = 0;
+    kit.MaxColour = gfx::getmaxcolor();
     if (driver == gfx::EGA || driver == gfx::VGA)
         PaletteSetup();
-    if (MaxColour < 15)
+    if (kit.MaxColour < 15)
         UseTwoColours();
-    MouseInit(ScreenMaxY / 2, ScreenMaxX / 2);
+    MouseInit(kit.ScreenMaxY / 2, kit.ScreenMaxX / 2);
     MouseShow();
 }
 
@@ -81,12 +73,6 @@ void PaletteSetup() {
         gfx::setpalette(n, n);
         gfx::setrgbpalette(n, level.red, level.green, level.blue);
     }
-}
-
-void ScreenReset() {
-    ScreenMaxX = ScreenMaxY = ScreenMinX = ScreenMinY = MaxColour = 0;
-    FileDialogFirstUse = true;
-    MouseLayerReset();
 }
 
 } // namespace toolkit

@@ -4,28 +4,11 @@
 // part can ask where the pointer is and hide it while it draws. The clock saver
 // links this layer alone, so it depends on nothing else of the toolkit.
 
+#include "toolkit/state.h"
+
 #include <cstdint>
 
 namespace toolkit {
-
-// Pointer position in screen pixels as of the last MousePoll in a graphics
-// mode. Read directly by the dialog loop, the menu bar and the icon field.
-extern int MouseX;
-extern int MouseY;
-
-// Screen extent and colour count, set by GraphicsOpen: 639 x 479 on VGA,
-// 639 x 349 on EGA; the minimum pair is 0, 0 and limits window dragging.
-extern int ScreenMaxX;
-extern int ScreenMaxY;
-extern int ScreenMinX;
-extern int ScreenMinY;
-extern int MaxColour;
-
-// Set by every GraphicsOpen and cleared by FileDialog when it ends: while it
-// is set the next FileDialog starts in the current DOS directory instead of
-// the place the previous one ended in. The desktop keeps its value across the
-// reopening of graphics after the screen saver.
-extern bool FileDialogFirstUse;
 
 // Button bits of MousePoll.
 inline constexpr int kLeftButton = 4;
@@ -82,9 +65,5 @@ struct PointerHidden {
 [[nodiscard]] PointerHidden HidePointerNear(int x1, int y1, int x2, int y2);
 // Large areas (windows, message text) hide it unconditionally.
 [[nodiscard]] PointerHidden HidePointer();
-
-// Back to program start: graphics values 0, mouse absent, first-use flag set.
-// For tests, which run many programs' lives in one process.
-void ScreenReset();
 
 } // namespace toolkit

@@ -15,15 +15,15 @@ struct ScreenTest : testing::ToolkitTest {
 
 TEST_F(ScreenTest, OpensVgaWithTheSystemPalette) {
     Start(machine::Adapter::Vga);
-    EXPECT_EQ(ScreenMaxX, 639);
-    EXPECT_EQ(ScreenMaxY, 479);
-    EXPECT_EQ(ScreenMinX, 0);
-    EXPECT_EQ(ScreenMinY, 0);
-    EXPECT_EQ(MaxColour, 15);
-    EXPECT_TRUE(FileDialogFirstUse);
+    EXPECT_EQ(Kit().ScreenMaxX, 639);
+    EXPECT_EQ(Kit().ScreenMaxY, 479);
+    EXPECT_EQ(Kit().ScreenMinX, 0);
+    EXPECT_EQ(Kit().ScreenMinY, 0);
+    EXPECT_EQ(Kit().MaxColour, 15);
+    EXPECT_TRUE(Kit().FileDialogFirstUse);
     EXPECT_EQ(MousePoll(0), 0);
-    EXPECT_EQ(MouseX, 319);
-    EXPECT_EQ(MouseY, 239);
+    EXPECT_EQ(Kit().MouseX, 319);
+    EXPECT_EQ(Kit().MouseY, 239);
     EXPECT_TRUE(machine::MousePointerShown());
     const machine::Video& v = machine::VideoMemory();
     struct Level {
@@ -40,21 +40,21 @@ TEST_F(ScreenTest, OpensVgaWithTheSystemPalette) {
 
 TEST_F(ScreenTest, OpensEgaWithTheShorterScreen) {
     Start(machine::Adapter::Ega);
-    EXPECT_EQ(ScreenMaxY, 349);
+    EXPECT_EQ(Kit().ScreenMaxY, 349);
     MousePoll(0);
-    EXPECT_EQ(MouseY, 174);
+    EXPECT_EQ(Kit().MouseY, 174);
 }
 
 TEST_F(ScreenTest, CloseReturnsToTextWithTheMouseAbsent) {
     Start();
-    FileDialogFirstUse = false;
+    Kit().FileDialogFirstUse = false;
     GraphicsClose();
     EXPECT_EQ(machine::VideoMemory().graphics, 0);
     EXPECT_FALSE(machine::MousePointerShown());
     Script("move 10 10\npress left");
     EXPECT_EQ(MousePoll(1), 0);
     GraphicsOpen(0, 0, 1);
-    EXPECT_TRUE(FileDialogFirstUse);
+    EXPECT_TRUE(Kit().FileDialogFirstUse);
     EXPECT_TRUE(machine::MousePointerShown());
 }
 
@@ -92,12 +92,12 @@ TEST_F(ScreenTest, SchemeFileReplacesTheColoursInFileOrder) {
     }
     WriteFile("test.clr", bytes);
     EXPECT_EQ(SchemeLoad("TEST.CLR"), 1);
-    EXPECT_EQ(ColourScheme.WindowBack, 0);
-    EXPECT_EQ(ColourScheme.WindowText, 1);
-    EXPECT_EQ(ColourScheme.ListSelText, 22 % 16);
-    EXPECT_EQ(ColourScheme.Reserved28, 28 % 16);
-    EXPECT_EQ(ColourScheme.ProgressFill, 29 % 16);
-    EXPECT_EQ(ColourScheme.ThreeD, 1);
+    EXPECT_EQ(Kit().ColourScheme.WindowBack, 0);
+    EXPECT_EQ(Kit().ColourScheme.WindowText, 1);
+    EXPECT_EQ(Kit().ColourScheme.ListSelText, 22 % 16);
+    EXPECT_EQ(Kit().ColourScheme.Reserved28, 28 % 16);
+    EXPECT_EQ(Kit().ColourScheme.ProgressFill, 29 % 16);
+    EXPECT_EQ(Kit().ColourScheme.ThreeD, 1);
 }
 
 TEST_F(ScreenTest, SchemeFilesOfTheWrongLengthAreRefused) {
@@ -108,8 +108,8 @@ TEST_F(ScreenTest, SchemeFilesOfTheWrongLengthAreRefused) {
     }
     EXPECT_EQ(SchemeLoad("missing.clr"), 0);
     ColourSchemeRecord defaults;
-    EXPECT_EQ(ColourScheme.WindowBack, defaults.WindowBack);
-    EXPECT_EQ(ColourScheme.ProgressText, defaults.ProgressText);
+    EXPECT_EQ(Kit().ColourScheme.WindowBack, defaults.WindowBack);
+    EXPECT_EQ(Kit().ColourScheme.ProgressText, defaults.ProgressText);
 }
 
 } // namespace

@@ -6,24 +6,14 @@
 // a caller with a live window of its own wraps them in the nested-dialog
 // protocol (window.h).
 
+#include "toolkit/state.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace toolkit {
-
-// Where the last FileDialog ended: its DOS drive (0 = A:) and the full path of
-// that drive's current directory ("C:\\UTILS"). Callers build the chosen
-// file's path from LastDirectory and the returned name.
-extern int LastDrive;
-extern std::string LastDirectory;
-
-// The choosers' name lists while one runs, empty otherwise: files matching
-// the pattern (lower case, sorted ignoring case, at most 400), and
-// subdirectories (at most 100) followed by drives ("C:").
-extern std::vector<std::string> FileList;
-extern std::vector<std::string> DirectoryList;
 
 // s[0], s[1] the captions of the answers, s[2] the title, s[3] .. s[2 + n] the
 // lines ("yes-no.win"). 1 for the first answer, 0 otherwise.
@@ -56,8 +46,5 @@ int FileOpenDialog(std::string_view title, std::string_view pattern, std::string
 // and directory are the same afterwards as before.
 int FileDialog(std::string_view title, std::string_view pattern, std::string& result, int floppies,
                int hard_disks);
-
-// The remembered place and name lists back to program start.
-void StandardDialogsReset();
 
 } // namespace toolkit

@@ -76,17 +76,17 @@ struct StandardDialogsTest : testing::ToolkitTest {
                      {T::ListBox, 330, 120, 550, 340, "", 0, 0, 0, 0, 0, 1},
                      {T::VScrollBar, 260, 136, 276, 324},
                      {T::VScrollBar, 560, 136, 576, 324}});
-        DialogStartHook = [this](Window* w) {
+        Kit().hooks.dialog_start = [this](Window* w) {
             Seen s;
             s.title = w->title;
-            for (int i = 0; i < ControlCount; ++i)
-                s.captions.push_back(ControlList[static_cast<size_t>(i)]->text);
-            s.files = FileList;
-            s.directories = DirectoryList;
+            for (int i = 0; i < Kit().ControlCount; ++i)
+                s.captions.push_back(Kit().ControlList[static_cast<size_t>(i)]->text);
+            s.files = Kit().FileList;
+            s.directories = Kit().DirectoryList;
             s.cwd = dos::getcwd();
-            if (ControlCount == 15) {
-                s.pattern = ControlList[6]->text;
-                s.path_label = ControlList[8]->text;
+            if (Kit().ControlCount == 15) {
+                s.pattern = Kit().ControlList[6]->text;
+                s.path_label = Kit().ControlList[8]->text;
             }
             seen.push_back(s);
             if (!when_shown.empty())
@@ -94,7 +94,7 @@ struct StandardDialogsTest : testing::ToolkitTest {
         };
     }
     void TearDown() override {
-        DialogStartHook = nullptr;
+        Kit().hooks.dialog_start = nullptr;
         ToolkitTest::TearDown();
     }
     void MakeDirectory(const std::string& relative) const {
@@ -127,10 +127,10 @@ TEST_F(StandardDialogsTest, QuestionsMapTheirButtons) {
 TEST_F(StandardDialogsTest, AskTextLeavesTheTextInTheBuffer) {
     WhenShown("type \"notes\"\nkey ENTER");
     EXPECT_EQ(AskText("NAME"), 1);
-    EXPECT_EQ(TextBuffer, "notes");
+    EXPECT_EQ(Kit().TextBuffer, "notes");
     WhenShown("type \"abc\"\nkey ESC");
     EXPECT_EQ(AskText("NAME"), 0);
-    EXPECT_EQ(TextBuffer, "abc") << "the field starts empty each time";
+    EXPECT_EQ(Kit().TextBuffer, "abc") << "the field starts empty each time";
 }
 
 // A window file that cannot be read, or one that lacks the controls a dialog
@@ -152,7 +152,7 @@ TEST_F(StandardDialogsTest, DialogsWithoutTheirWindowAreCancelled) {
         EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 0);
         EXPECT_EQ(FileDialog("OPEN", "*.txt", result, 0, 1), 0);
         EXPECT_EQ(result, "untouched");
-        EXPECT_EQ(ControlCount, 0);
+        EXPECT_EQ(Kit().ControlCount, 0);
         EXPECT_EQ(Difference(before, Screen()), "");
         EXPECT_TRUE(seen.empty());
     }
@@ -169,7 +169,7 @@ TEST_F(StandardDialogsTest, FileOpenListsSortedLowerCaseNames) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].title, "OPEN");
     EXPECT_EQ(seen[0].files, (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
-    EXPECT_TRUE(FileList.empty()) << "freed at the end";
+    EXPECT_TRUE(Kit().FileList.empty()) << "freed at the end";
     // Later than 7 ticks after the last click, which would otherwise pair with
     // this one's first: the click state spans calls.
     WhenShown("wait 500\ndblclick 250 " + std::to_string(Row(130, 1)));
@@ -275,8 +275,8 @@ TEST_F(StandardDialogsTest, DoubleClickOnTheParentThenOk) {
     EXPECT_EQ(seen.back().files, (std::vector<std::string>{"root.exe"}));
     EXPECT_EQ(seen.back().path_label, "C:\\");
     EXPECT_EQ(result, "root.exe");
-    EXPECT_EQ(LastDirectory, "C:\\");
-    EXPECT_EQ(LastDrive, 2);
+    EXPECT_EQ(Kit().LastDirectory, "C:\\");
+    EXPECT_EQ(Kit().LastDrive, 2);
     EXPECT_EQ(dos::getcwd(), "C:\\KARVEL") << "the DOS directory is as before";
 
     // The next chooser starts where this one ended.

@@ -45,7 +45,7 @@ void ToolkitTest::Start(machine::Adapter adapter) {
         << "the distribution disk lacks the graphics driver";
     GraphicsOpen(0, 0, 1);
     gfx::setfillstyle(gfx::SOLID_FILL, 3);
-    gfx::bar(0, 0, ScreenMaxX, ScreenMaxY);
+    gfx::bar(0, 0, Kit().ScreenMaxX, Kit().ScreenMaxY);
 }
 
 void ToolkitTest::TearDown() {

@@ -7,6 +7,7 @@
 // The .win file's layout is platform/formats/window_file.h.
 
 #include "platform/formats/window_file.h"
+#include "toolkit/state.h"
 
 #include <array>
 #include <cstdint>
@@ -85,16 +86,6 @@ struct Window {
 inline constexpr int kMaxControls = formats::kMaxControls;
 inline constexpr int kTextFieldCapacity = 256; // characters a text field can hold
 
-// The current window's controls in file order. A control's index is what
-// DialogRun returns and how every dialog addresses its controls.
-extern std::array<Control*, kMaxControls> ControlList;
-extern int ControlCount;
-
-// Program-wide text: each control's text passes through it while a window
-// file is read (the last one stays), AskText leaves its result here, and the
-// file choosers are often given it as their result.
-extern std::string TextBuffer;
-
 // Opens the window of a .win file with its controls drawn, or returns nullptr
 // (nothing drawn, ControlList unchanged) when the file is missing or malformed:
 // truncated, more than 64 controls, a text over 255 bytes, an unknown type.
@@ -146,8 +137,5 @@ struct SavedControls {
 };
 SavedControls ControlsSave();
 void ControlsRestore(const SavedControls& saved);
-
-// Everything of this file back to program start (no window, no controls).
-void WindowStackReset();
 
 } // namespace toolkit

@@ -36,7 +36,7 @@ std::vector<uint8_t> LoadIconImage(std::string_view file_name) {
     }
     image.resize(got);
     if (!formats::IsIconBlock(image))
-        return SolidBlock(32, 32, ColourScheme.WindowBack);
+        return SolidBlock(32, 32, Kit().ColourScheme.WindowBack);
     return image;
 }
 

@@ -13,18 +13,10 @@
 
 namespace toolkit {
 
-std::array<Control*, kMaxControls> ControlList = {};
-int ControlCount = 0;
-std::string TextBuffer;
-
 namespace {
 
 // Per control: the record and room for its text.
 constexpr uint32_t kControlEstimateBytes = 25 + 256;
-
-// Set while the memory error box opens its own window, whose shortage must not
-// raise another box.
-bool opening_memory_box = false;
 
 // Room kept for the memory error box: an area of 121 x 221 pixels.
 uint32_t MemoryBoxReserve() {
@@ -35,7 +27,7 @@ uint32_t MemoryBoxReserve() {
 // half the difference, but no window top goes above row 20, below the
 // desktop's title bar.
 int VerticalShift(int y1) {
-    int shift = ScreenMaxY >= 479 ? 0 : (479 - ScreenMaxY) / 2;
+    int shift = Kit().ScreenMaxY >= 479 ? 0 : (479 - Kit().ScreenMaxY) / 2;
     if (y1 - shift < 20)
         shift = y1 - 20;
     return shift;
@@ -46,17 +38,17 @@ int VerticalShift(int y1) {
 bool MemoryAllows(const WindowFile& file, int y1, int y2) {
     uint32_t estimate = static_cast<uint32_t>(file.controls.size()) * kControlEstimateBytes +
                         static_cast<uint32_t>(gfx::imagesize(file.x1, y1, file.x2, y2));
-    if (!opening_memory_box)
+    if (!Kit().opening_memory_box)
         estimate += MemoryBoxReserve();
     uint32_t free_bytes = dos::farcoreleft();
     if (free_bytes >= estimate)
         return true;
-    if (!opening_memory_box && free_bytes > MemoryBoxReserve()) {
+    if (!Kit().opening_memory_box && free_bytes > MemoryBoxReserve()) {
         SavedControls saved = ControlsSave();
-        opening_memory_box = true;
+        Kit().opening_memory_box = true;
         MemoryErrorBox({"", "", "MEMORY ALLOCATION ERROR", "Not enough memory", "to open window."},
                        4);
-        opening_memory_box = false;
+        Kit().opening_memory_box = false;
         ControlsRestore(saved);
     }
     return false;
@@ -120,11 +112,11 @@ Window* WindowOpen(std::string_view file_name, std::string_view title) {
         return nullptr;
     Window* w = FrameOpen(title, std::abs(file->x2 - file->x1), std::abs(y2 - y1), file->x1, y1);
     WholeScreen(1);
-    ControlCount = static_cast<int>(file->controls.size());
+    Kit().ControlCount = static_cast<int>(file->controls.size());
     for (size_t i = 0; i < file->controls.size(); ++i) {
-        TextBuffer = file->controls[i].text;
+        Kit().TextBuffer = file->controls[i].text;
         w->controls.push_back(CreateControl(file->controls[i], shift));
-        ControlList[i] = w->controls.back().get();
+        Kit().ControlList[i] = w->controls.back().get();
     }
     return w;
 }
@@ -135,8 +127,8 @@ Window* WindowOpen(std::string_view file_name, std::string_view title,
     if (w == nullptr)
         return nullptr;
     for (const ControlSlot& slot : layout)
-        if (slot.index < 0 || slot.index >= ControlCount ||
-            (slot.type && ControlList[static_cast<size_t>(slot.index)]->type != *slot.type)) {
+        if (slot.index < 0 || slot.index >= Kit().ControlCount ||
+            (slot.type && Kit().ControlList[static_cast<size_t>(slot.index)]->type != *slot.type)) {
             WindowClose(w);
             return nullptr;
         }
@@ -146,9 +138,9 @@ Window* WindowOpen(std::string_view file_name, std::string_view title,
 void WindowClose(Window* w) {
     if (w == nullptr)
         return;
-    for (int i = 0; i < ControlCount; ++i)
-        ControlList[static_cast<size_t>(i)] = nullptr;
-    ControlCount = 0;
+    for (int i = 0; i < Kit().ControlCount; ++i)
+        Kit().ControlList[static_cast<size_t>(i)] = nullptr;
+    Kit().ControlCount = 0;
     w->controls.clear();
     FrameClose(w);
 }
@@ -156,20 +148,20 @@ void WindowClose(Window* w) {
 Window* FrameOpen(std::string_view title, int width, int height, int x, int y) {
     PointerHidden pointer = HidePointer();
     auto* w = new Window;
-    w->x1 = x == -1 ? ScreenMaxX / 2 - width / 2 : x;
-    w->x2 = x == -1 ? ScreenMaxX / 2 + width / 2 : x + width;
-    w->y1 = y == -1 ? ScreenMaxY / 2 - height / 2 : y;
-    w->y2 = y == -1 ? ScreenMaxY / 2 + height / 2 : y + height;
+    w->x1 = x == -1 ? Kit().ScreenMaxX / 2 - width / 2 : x;
+    w->x2 = x == -1 ? Kit().ScreenMaxX / 2 + width / 2 : x + width;
+    w->y1 = y == -1 ? Kit().ScreenMaxY / 2 - height / 2 : y;
+    w->y2 = y == -1 ? Kit().ScreenMaxY / 2 + height / 2 : y + height;
     w->title = title;
     WholeScreen(0);
     w->saveUnder = Capture(w->x1, w->y1, w->x2, w->y2);
     gfx::setviewport(w->x1, w->y1, w->x2, w->y2, 1);
-    Fill(0, 0, w->x2 - w->x1, w->y2 - w->y1, ColourScheme.WindowBack);
-    PaintTitleAndFrame(*w, ColourScheme.WindowTitleBack, ColourScheme.WindowTitleText,
-                       ColourScheme.FrameColour);
+    Fill(0, 0, w->x2 - w->x1, w->y2 - w->y1, Kit().ColourScheme.WindowBack);
+    PaintTitleAndFrame(*w, Kit().ColourScheme.WindowTitleBack, Kit().ColourScheme.WindowTitleText,
+                       Kit().ColourScheme.FrameColour);
     int client_top = w->title.empty() ? w->y1 + 3 : w->y1 + 20;
     gfx::setviewport(w->x1 + 3, client_top, w->x2 - 3, w->y2 - 3, 1);
-    gfx::setcolor(ColourScheme.WindowText);
+    gfx::setcolor(Kit().ColourScheme.WindowText);
     return w;
 }
 
@@ -184,8 +176,8 @@ void FrameClose(Window* w) {
 }
 
 void WindowPaintActive(Window* w) {
-    Repaint(w, ColourScheme.WindowTitleBack, ColourScheme.WindowTitleText,
-            ColourScheme.FrameColour);
+    Repaint(w, Kit().ColourScheme.WindowTitleBack, Kit().ColourScheme.WindowTitleText,
+            Kit().ColourScheme.FrameColour);
 }
 
 void WindowPaintInactive(Window* w) {
@@ -200,14 +192,15 @@ void WindowSetTitle(Window* w, std::string_view title) {
         return;
     PointerHidden pointer = HidePointer();
     gfx::setviewport(w->x1, w->y1, w->x2, w->y2, 1);
-    Fill(3, 3, w->x2 - w->x1 - 3, 16, ColourScheme.WindowTitleBack);
-    Text((w->x2 - w->x1) / 2, 10, w->title, ColourScheme.WindowTitleText, gfx::CENTER_TEXT);
+    Fill(3, 3, w->x2 - w->x1 - 3, 16, Kit().ColourScheme.WindowTitleBack);
+    Text((w->x2 - w->x1) / 2, 10, w->title, Kit().ColourScheme.WindowTitleText, gfx::CENTER_TEXT);
     WholeScreen(0);
 }
 
 void WindowMove(Window* w, int dx, int dy) {
     if (w == nullptr)
         return;
+    const ToolkitState& kit = Kit();
     {
         PointerHidden pointer = HidePointer();
         WholeScreen(0);
@@ -216,14 +209,14 @@ void WindowMove(Window* w, int dx, int dy) {
         int width = w->x2 - w->x1, height = w->y2 - w->y1;
         int x1 = w->x1 + dx, y1 = w->y1 + dy;
         // Kept on the screen; each correction changes the offset with it.
-        if (x1 < ScreenMinX)
-            x1 = ScreenMinX;
-        if (y1 < ScreenMinY)
-            y1 = ScreenMinY;
-        if (x1 + width > ScreenMaxX)
-            x1 = ScreenMaxX - width;
-        if (y1 + height > ScreenMaxY)
-            y1 = ScreenMaxY - height;
+        if (x1 < kit.ScreenMinX)
+            x1 = kit.ScreenMinX;
+        if (y1 < kit.ScreenMinY)
+            y1 = kit.ScreenMinY;
+        if (x1 + width > kit.ScreenMaxX)
+            x1 = kit.ScreenMaxX - width;
+        if (y1 + height > kit.ScreenMaxY)
+            y1 = kit.ScreenMaxY - height;
         dx = x1 - w->x1;
         dy = y1 - w->y1;
         w->x1 = x1;
@@ -233,8 +226,8 @@ void WindowMove(Window* w, int dx, int dy) {
         gfx::getimage(w->x1, w->y1, w->x2, w->y2, w->saveUnder.data());
         gfx::putimage(w->x1, w->y1, picture.data(), gfx::COPY_PUT);
     }
-    for (int i = 0; i < ControlCount; ++i) {
-        Control& c = *ControlList[static_cast<size_t>(i)];
+    for (int i = 0; i < kit.ControlCount; ++i) {
+        Control& c = *kit.ControlList[static_cast<size_t>(i)];
         c.x1 += dx;
         c.x2 += dx;
         c.y1 += dy;
@@ -244,20 +237,15 @@ void WindowMove(Window* w, int dx, int dy) {
 
 SavedControls ControlsSave() {
     SavedControls saved;
-    saved.count = ControlCount;
-    saved.controls.assign(ControlList.begin(), ControlList.begin() + ControlCount);
+    saved.count = Kit().ControlCount;
+    saved.controls.assign(Kit().ControlList.begin(),
+                          Kit().ControlList.begin() + Kit().ControlCount);
     return saved;
 }
 
 void ControlsRestore(const SavedControls& saved) {
-    ControlCount = saved.count;
-    std::copy(saved.controls.begin(), saved.controls.end(), ControlList.begin());
-}
-
-void WindowStackReset() {
-    ControlList.fill(nullptr);
-    ControlCount = 0;
-    TextBuffer.clear();
+    Kit().ControlCount = saved.count;
+    std::copy(saved.controls.begin(), saved.controls.end(), Kit().ControlList.begin());
 }
 
 } // namespace toolkit

@@ -18,10 +18,10 @@ struct WindowTest : testing::ToolkitTest {
     void SetUp() override {
         Start();
         // Distinct colours, so that every pixel tells what painted it.
-        ColourScheme.WindowBack = 7;
-        ColourScheme.FrameColour = 4;
-        ColourScheme.WindowTitleBack = 2;
-        ColourScheme.WindowTitleText = 14;
+        Kit().ColourScheme.WindowBack = 7;
+        Kit().ColourScheme.FrameColour = 4;
+        Kit().ColourScheme.WindowTitleBack = 2;
+        Kit().ColourScheme.WindowTitleText = 14;
     }
 };
 
@@ -29,7 +29,7 @@ TEST_F(WindowTest, FrameTitleBarAndBackground) {
     WriteWindow("bare.win", 100, 100, 300, 200, {});
     Window* w = WindowOpen("bare.win", "TITLE");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(ControlCount, 0);
+    EXPECT_EQ(Kit().ControlCount, 0);
     EXPECT_EQ(w->x1, 100);
     EXPECT_EQ(w->y2, 200);
     struct Case {
@@ -59,7 +59,7 @@ TEST_F(WindowTest, CloseRestoresTheScreenBeneath) {
     EXPECT_NE(Difference(before, Screen()), "");
     WindowClose(w);
     EXPECT_EQ(Difference(before, Screen()), "");
-    EXPECT_EQ(ControlCount, 0);
+    EXPECT_EQ(Kit().ControlCount, 0);
 }
 
 struct ShiftCase {
@@ -84,8 +84,8 @@ TEST_P(WindowShiftTest, LayoutMovesWithTheWindowTop) {
     int shift = c.file_y1 - c.top;
     EXPECT_EQ(w->y1, c.top);
     EXPECT_EQ(w->y2, c.file_y1 + 200 - shift);
-    EXPECT_EQ(ControlList[0]->y1, c.file_y1 + 50 - shift);
-    EXPECT_EQ(ControlList[0]->y2, c.file_y1 + 70 - shift);
+    EXPECT_EQ(Kit().ControlList[0]->y1, c.file_y1 + 50 - shift);
+    EXPECT_EQ(Kit().ControlList[0]->y2, c.file_y1 + 70 - shift);
     WindowClose(w);
 }
 
@@ -102,19 +102,19 @@ TEST_F(WindowTest, ControlRecordsAsLoaded) {
                  {T::Icon, 60, 120, 0, 0, "none.icn"},
                  {T::CheckBox, 60, 170, 72, 182, "Box", 0, 0, 0, 3, 1, 1}});
     Window* w = WindowOpen("c.win", "C");
-    ASSERT_EQ(ControlCount, 4);
-    EXPECT_EQ(ControlList[0]->text, "") << "a text field starts empty";
-    EXPECT_EQ(ControlList[1]->text, "");
-    EXPECT_EQ(ControlList[1]->x2, 60 + 8) << "a label fits its text";
-    const Control& icon = *ControlList[2];
+    ASSERT_EQ(Kit().ControlCount, 4);
+    EXPECT_EQ(Kit().ControlList[0]->text, "") << "a text field starts empty";
+    EXPECT_EQ(Kit().ControlList[1]->text, "");
+    EXPECT_EQ(Kit().ControlList[1]->x2, 60 + 8) << "a label fits its text";
+    const Control& icon = *Kit().ControlList[2];
     EXPECT_EQ(icon.x2, 91);
     EXPECT_EQ(icon.y2, 151);
-    const Control& box = *ControlList[3];
+    const Control& box = *Kit().ControlList[3];
     EXPECT_EQ(box.group, 3);
     EXPECT_EQ(box.option, 1);
     EXPECT_EQ(box.exit, 1);
     EXPECT_EQ(box.value, 0);
-    EXPECT_EQ(TextBuffer, "Box") << "the last text read stays in the buffer";
+    EXPECT_EQ(Kit().TextBuffer, "Box") << "the last text read stays in the buffer";
     WindowClose(w);
 }
 
@@ -133,7 +133,7 @@ TEST_F(WindowTest, IconPictureFromItsFileOrAnEmptySquare) {
     EXPECT_EQ(Pixel(60, 60), 12);
     EXPECT_EQ(Pixel(91, 91), 12);
     for (int i = 1; i < 4; ++i) {
-        const Control& icon = *ControlList[static_cast<size_t>(i)];
+        const Control& icon = *Kit().ControlList[static_cast<size_t>(i)];
         EXPECT_EQ(icon.image.size(), 518u);
         IconDraw(icon, 1); // selected: inverted, so the square shows against the window
         EXPECT_EQ(Pixel(icon.x1, icon.y1), 15 - 7) << icon.text;
@@ -164,13 +164,13 @@ TEST_F(WindowTest, MalformedFilesAreRefusedLikeMissingOnes) {
     WriteWindow("parent.win", 10, 300, 600, 460,
                 {{T::PushButton, 20, 400, 90, 420, "A"}, {T::PushButton, 100, 400, 190, 420, "B"}});
     Window* parent = WindowOpen("parent.win", "P");
-    Control* first = ControlList[0];
+    Control* first = Kit().ControlList[0];
     std::vector<uint8_t> before = Screen();
     for (const Case& c : cases) {
         WriteFile("bad.win", c.bytes);
         EXPECT_EQ(WindowOpen("bad.win", "BAD"), nullptr) << c.what;
-        EXPECT_EQ(ControlCount, 2) << c.what;
-        EXPECT_EQ(ControlList[0], first) << c.what;
+        EXPECT_EQ(Kit().ControlCount, 2) << c.what;
+        EXPECT_EQ(Kit().ControlList[0], first) << c.what;
         EXPECT_EQ(Difference(before, Screen()), "") << c.what;
     }
     EXPECT_EQ(WindowOpen("nothing.win", "X"), nullptr);
@@ -206,7 +206,7 @@ TEST_F(WindowTest, ALayoutTheFileDoesNotHoldClosesTheWindowAgain) {
     for (const Case& c : cases) {
         Window* w = WindowOpen("dialog.win", "D", c.layout);
         EXPECT_EQ(w != nullptr, c.opens) << c.what;
-        EXPECT_EQ(ControlCount, c.opens ? 3 : 0) << c.what;
+        EXPECT_EQ(Kit().ControlCount, c.opens ? 3 : 0) << c.what;
         WindowClose(w);
         EXPECT_EQ(Difference(before, Screen()), "") << c.what;
     }
@@ -234,12 +234,12 @@ TEST_F(WindowTest, MoveIsKeptOnTheScreenAndTakesTheControls) {
     WindowMove(w, -100, 0);
     EXPECT_EQ(w->x1, 0);
     EXPECT_EQ(w->x2, 200);
-    EXPECT_EQ(ControlList[0]->x1, 10) << "moved by the clamped amount";
+    EXPECT_EQ(Kit().ControlList[0]->x1, 10) << "moved by the clamped amount";
     EXPECT_EQ(Pixel(0, 100), 4);
     EXPECT_EQ(Pixel(225, 150), 3) << "the old place shows what was beneath";
     WindowMove(w, 0, 1000);
     EXPECT_EQ(w->y2, 479);
-    EXPECT_EQ(ControlList[0]->y1, 150 + 279);
+    EXPECT_EQ(Kit().ControlList[0]->y1, 150 + 279);
     WindowClose(w);
     EXPECT_EQ(Difference(before, Screen()), "");
 }
@@ -251,19 +251,20 @@ TEST_F(WindowTest, NestedDialogProtocol) {
                  {T::PushButton, 200, 300, 260, 320, "C"}});
     WriteWindow("child.win", 100, 100, 300, 200, {{T::PushButton, 120, 150, 200, 170, "OK"}});
     Window* parent = WindowOpen("parent.win", "PARENT");
-    std::array<Control*, 3> mine = {ControlList[0], ControlList[1], ControlList[2]};
+    std::array<Control*, 3> mine = {Kit().ControlList[0], Kit().ControlList[1],
+                                    Kit().ControlList[2]};
     WindowPaintInactive(parent);
     EXPECT_EQ(Pixel(53, 53), InactiveTitleBack);
     EXPECT_EQ(Pixel(50, 50), InactiveFrame);
     SavedControls saved = ControlsSave();
     Window* child = WindowOpen("child.win", "CHILD");
-    EXPECT_EQ(ControlCount, 1);
+    EXPECT_EQ(Kit().ControlCount, 1);
     WindowClose(child);
-    EXPECT_EQ(ControlCount, 0);
+    EXPECT_EQ(Kit().ControlCount, 0);
     ControlsRestore(saved);
-    EXPECT_EQ(ControlCount, 3);
+    EXPECT_EQ(Kit().ControlCount, 3);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(ControlList[i], mine[i]);
+        EXPECT_EQ(Kit().ControlList[i], mine[i]);
     WindowPaintActive(parent);
     EXPECT_EQ(Pixel(53, 53), 2);
     EXPECT_EQ(Pixel(50, 50), 4);
@@ -285,7 +286,7 @@ TEST_F(WindowTest, ShortMemoryShowsTheErrorBoxAndKeepsTheCallersControls) {
     Script("key ENTER");
     EXPECT_EQ(WindowOpen("big.win", "BIG"), nullptr);
     EXPECT_EQ(machine::kbhit(), 0) << "the box ran its dialog loop and took the key";
-    EXPECT_EQ(ControlCount, 1);
+    EXPECT_EQ(Kit().ControlCount, 1);
     EXPECT_EQ(Difference(before, Screen()), "");
     // Not even room for the box: nothing is shown.
     machine::SetFreeMemory(10000);

@@ -17,6 +17,12 @@ inline void Put32(std::vector<uint8_t>& out, uint32_t value) {
         out.push_back(static_cast<uint8_t>(value >> (8 * i) & 0xFF));
 }
 
+// Writes a 16-bit field in place (the low 16 bits of `value`).
+inline void Set16(uint8_t* p, int value) {
+    p[0] = static_cast<uint8_t>(value & 0xFF);
+    p[1] = static_cast<uint8_t>(value >> 8 & 0xFF);
+}
+
 inline int Get16(const uint8_t* p) {
     return p[0] | p[1] << 8;
 }

@@ -24,6 +24,10 @@ TEST(LittleEndian, WordsRoundTrip) {
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0xEF, 0xBE, 0x78, 0x56, 0x34, 0x12}));
     EXPECT_EQ(Get16(bytes.data()), 0xBEEF);
     EXPECT_EQ(Get32(bytes.data() + 2), 0x12345678u);
+    // A signed field written in place reads back through its 16 bits.
+    Set16(bytes.data(), -2);
+    EXPECT_EQ(static_cast<int16_t>(Get16(bytes.data())), -2);
+    EXPECT_EQ(bytes[2], 0x78);
 }
 
 } // namespace

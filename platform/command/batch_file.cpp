@@ -99,7 +99,7 @@ long FindLabel(BatchFrame& frame, std::string_view name) {
     // Read as a text: it ends at a Ctrl-Z.
     std::string_view text(*bytes);
     text = text.substr(0, text.find('\x1a'));
-    std::string wanted = Upper(name.substr(0, 8));
+    std::string wanted = UpperCase(name.substr(0, 8));
     for (size_t start = 0; start < text.size();) {
         size_t end = std::min(text.find('\n', start), text.size());
         size_t at = start;
@@ -112,7 +112,7 @@ long FindLabel(BatchFrame& frame, std::string_view name) {
         while (label_end < end && text[label_end] != ' ' && text[label_end] != '\t' &&
                text[label_end] != '\r')
             ++label_end;
-        if (Upper(text.substr(at, std::min<size_t>(label_end - at, 8))) == wanted)
+        if (UpperCase(text.substr(at, std::min<size_t>(label_end - at, 8))) == wanted)
             return static_cast<long>(std::min(start, text.size()));
     }
     return -1;

@@ -10,13 +10,13 @@
 //
 //   scripts/fuzz --only command_batch_fuzz
 
+#include "platform/base/text.h"
 #include "platform/command/command.h"
 #include "platform/command/testing.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/testing.h"
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -46,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::string upper = text;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string upper = base::UpperCase(text);
     for (const char* endless : {"COMMAND", "PAUSE", "CON", "PROGRAM", "ZQXFUZZ", "%0"})
         if (upper.find(endless) != std::string::npos)
             return -1; // not added to the corpus

@@ -21,7 +21,7 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view text) {
 }
 
 void Echo(Shell& shell, std::string_view arguments) {
-    std::string word = Upper(Trim(arguments));
+    std::string word = UpperCase(Trim(arguments));
     if (word.empty())
         Say(shell.echo ? "ECHO is on" : "ECHO is off");
     else if (word == "ON")
@@ -46,7 +46,7 @@ void ChangeDirectory(Shell&, std::string_view arguments) {
         return;
     }
     if (path.size() == 2 && path[1] == ':') {
-        std::string letter = Upper(path.substr(0, 1));
+        std::string letter = UpperCase(path.substr(0, 1));
         std::string directory;
         if (dos::getcurdir(letter[0] - 'A' + 1, directory) != 0)
             Say("Drive " + letter + ": does not exist.");
@@ -118,7 +118,7 @@ void Path(Shell&, std::string_view arguments) {
         std::optional<std::string> path = GetVariable("PATH");
         Say(path ? "PATH=" + *path : "No path is set.");
     } else {
-        SetVariable("PATH", text == ";" ? "" : Upper(text));
+        SetVariable("PATH", text == ";" ? "" : UpperCase(text));
     }
 }
 
@@ -128,7 +128,7 @@ bool Exists(std::string_view path) {
         return true;
     // "IF EXIST DIR\NUL" is how batch files ask whether a directory exists.
     std::optional<std::string> full = dos::FullPath(path);
-    if (!full || Upper(full->substr(full->rfind('\\') + 1)) != "NUL")
+    if (!full || UpperCase(full->substr(full->rfind('\\') + 1)) != "NUL")
         return false;
     return IsDirectory(full->substr(0, full->rfind('\\') + 1));
 }
@@ -136,10 +136,10 @@ bool Exists(std::string_view path) {
 // IF [NOT] ERRORLEVEL n | EXIST file | text1==text2, then a command.
 void If(Shell& shell, std::string_view arguments) {
     auto [word, rest] = FirstWord(arguments);
-    bool negate = Upper(word) == "NOT";
+    bool negate = UpperCase(word) == "NOT";
     if (negate)
         std::tie(word, rest) = FirstWord(rest);
-    std::string kind = Upper(word);
+    std::string kind = UpperCase(word);
     bool condition = false;
     std::string_view command_text;
     if (kind == "ERRORLEVEL" || kind == "EXIST") {
@@ -202,7 +202,7 @@ void Shift(Shell& shell, std::string_view) {
 // commands from the keyboard until EXIT returns to the batch file.
 void CommandShell(Shell& shell, std::string_view arguments) {
     std::string_view text = Trim(arguments);
-    if (Upper(text.substr(0, 4)) == ".COM")
+    if (UpperCase(text.substr(0, 4)) == ".COM")
         text = Trim(text.substr(4));
     if (text.size() >= 2 && text[0] == '/' && (text[1] == 'C' || text[1] == 'c')) {
         shell.errorlevel = RunLine(text.substr(2));
@@ -242,7 +242,7 @@ constexpr InternalCommand kInternalCommands[] = {
 } // namespace
 
 const InternalCommand* FindInternal(std::string_view word, size_t* name_length) {
-    std::string upper = Upper(word);
+    std::string upper = UpperCase(word);
     for (const InternalCommand& command : kInternalCommands) {
         std::string_view name = command.name;
         if (upper.compare(0, name.size(), name) != 0)

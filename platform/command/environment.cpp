@@ -53,7 +53,7 @@ void Publish() {
 } // namespace
 
 std::optional<std::string> GetVariable(std::string_view name) {
-    std::string upper = Upper(name);
+    std::string upper = UpperCase(name);
     for (const auto& [n, value] : TheEnvironment().variables)
         if (n == upper)
             return value;
@@ -61,7 +61,7 @@ std::optional<std::string> GetVariable(std::string_view name) {
 }
 
 void SetVariable(std::string_view name, std::string_view value) {
-    std::string upper = Upper(name);
+    std::string upper = UpperCase(name);
     Variables& variables = TheEnvironment().variables;
     auto it = std::find_if(variables.begin(), variables.end(),
                            [&](const auto& entry) { return entry.first == upper; });

@@ -27,7 +27,7 @@ std::vector<std::string> Operands(std::string_view arguments, std::string* switc
     for (std::string word : SplitWords(arguments, false)) {
         size_t slash = word.find('/');
         if (switches && slash != std::string::npos)
-            *switches += Upper(word.substr(slash));
+            *switches += UpperCase(word.substr(slash));
         word = word.substr(0, slash);
         if (!word.empty())
             operands.push_back(word);
@@ -383,7 +383,7 @@ void RenCommand(Shell&, std::string_view arguments) {
         Say("File not found: " + words[0]);
     for (const Match& file : files) {
         std::string from = DirectoryPart(*pattern) + file.name;
-        std::string to = DirectoryPart(*pattern) + MapName(Upper(words[1]), file.name);
+        std::string to = DirectoryPart(*pattern) + MapName(UpperCase(words[1]), file.name);
         if (dos::rename(from, to) != 0)
             Say("Cannot rename " + file.name + " to " + to.substr(to.rfind('\\') + 1) + ".");
     }

@@ -102,7 +102,7 @@ Redirection TakeRedirection(std::string& line) {
 bool DriveChange(Shell&, std::string_view word, std::string_view rest) {
     if (word.size() != 2 || word[1] != ':' || !Trim(rest).empty())
         return false;
-    char letter = Upper(word.substr(0, 1))[0];
+    char letter = base::UpperChar(word[0]);
     if (letter < 'A' || letter > 'Z')
         return false;
     dos::setdisk(letter - 'A');
@@ -177,14 +177,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 std::vector<std::string> SplitWords(std::string_view text, bool dos_delimiters) {
     std::vector<std::string> words;
     std::string_view delimiters = dos_delimiters ? " \t,;=" : " \t";
@@ -223,7 +215,7 @@ void RunCommandLine(Shell& shell, std::string_view raw) {
         return;
     // REM takes its line as it stands, redirection signs included.
     if (size_t length = 0; FindInternal(line.substr(0, line.find_first_of(" \t")), &length) &&
-                           Upper(line.substr(0, length)) == "REM")
+                           UpperCase(line.substr(0, length)) == "REM")
         return;
     Redirection redirection = TakeRedirection(line);
     if (redirection.unsupported) {

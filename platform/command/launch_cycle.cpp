@@ -14,12 +14,12 @@ namespace {
 
 // The upper-case file name of a batch file's full DOS path.
 std::string FileName(const BatchFrame& frame) {
-    return Upper(frame.path.substr(frame.path.find_last_of("\\:") + 1));
+    return UpperCase(frame.path.substr(frame.path.find_last_of("\\:") + 1));
 }
 
 bool IsPause(std::string_view line) {
     line.remove_prefix(std::min(line.find_first_not_of(" \t@"), line.size()));
-    return Upper(Trim(line)) == "PAUSE";
+    return UpperCase(Trim(line)) == "PAUSE";
 }
 
 } // namespace
@@ -35,7 +35,7 @@ bool RunsLaunchFile(const Shell& shell) {
 
 bool LaunchFileLeftOut(const Shell& shell, std::string_view word) {
     return !shell.batches.empty() && FileName(shell.batches.back()) == "KARVEL.BAT" &&
-           Upper(word) == "PROGRAM";
+           UpperCase(word) == "PROGRAM";
 }
 
 void HoldInLaunchFile(const Shell& shell) {

@@ -97,7 +97,7 @@ std::optional<Found> Lookup(std::string_view word) {
             if (!full || !IsFile(*full))
                 continue;
             std::string name = full->substr(full->rfind('\\') + 1);
-            std::string upper = Upper(name);
+            std::string upper = UpperCase(name);
             std::string ext =
                 upper.find('.') == std::string::npos ? "" : upper.substr(upper.find('.'));
             Found found{*full, upper, Kind::HostOnly};

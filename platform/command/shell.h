@@ -3,6 +3,8 @@
 // running, and what the internal commands, the program lookup and the
 // environment share.
 
+#include "platform/base/text.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -127,7 +129,7 @@ void ReplaceVariables(const Variables& variables);
 
 // ---- Small text helpers (interpreter.cpp) ----
 std::string_view Trim(std::string_view text);
-std::string Upper(std::string_view text);
+using base::UpperCase;
 // Splits at blanks and tabs; with `dos_delimiters` also at , ; = as batch
 // parameters are split. Double quotes group words for host programs.
 std::vector<std::string> SplitWords(std::string_view text, bool dos_delimiters);

@@ -8,7 +8,7 @@
 namespace command {
 
 bool IsDosProgram(std::string_view name, std::string_view header) {
-    std::string upper = Upper(name);
+    std::string upper = UpperCase(name);
     size_t dot = upper.rfind('.');
     std::string ext = dot == std::string::npos ? "" : upper.substr(dot);
     if (header.substr(0, 2) == "#!")

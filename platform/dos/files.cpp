@@ -191,7 +191,8 @@ void SettleIfPending(const DosPath& path) {
     if (pending.empty() || path.parts.empty())
         return;
     auto same_name = [&](const PendingReplacement& p) {
-        return UpperCase(p.target_path.substr(p.target_path.rfind('/') + 1)) == path.parts.back();
+        return base::SameIgnoringCase(p.target_path.substr(p.target_path.rfind('/') + 1),
+                                      path.parts.back());
     };
     if (std::none_of(pending.begin(), pending.end(), same_name))
         return; // the usual case, found without a look at the disk

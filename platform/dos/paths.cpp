@@ -83,16 +83,6 @@ bool Visible(const std::string& host_path, int drive, bool& directory) {
     return directory || S_ISREG(info.st_mode);
 }
 
-bool SameIgnoringCase(const char* host_name, std::string_view upper) {
-    size_t i = 0;
-    for (; host_name[i] && i < upper.size(); ++i) {
-        char c = host_name[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
-            return false;
-    }
-    return !host_name[i] && i == upper.size();
-}
-
 // The host names of a directory, by their upper-case form, as one read of
 // it gave them. Kept only while a command works through many names (COPY),
 // where a name that is not there would otherwise cost a read of its
@@ -137,7 +127,7 @@ std::vector<std::string> CaseVariants(const std::string& host_directory,
     if (!dir)
         return names;
     while (const dirent* entry = ::readdir(dir))
-        if (SameIgnoringCase(entry->d_name, dos_name))
+        if (base::SameIgnoringCase(entry->d_name, dos_name))
             names.emplace_back(entry->d_name);
     ::closedir(dir);
     return names;
@@ -183,14 +173,6 @@ void DirectoryChanged(const std::string& host_path) {
         cache.directories.erase(host_path.substr(0, host_path.rfind('/')));
 }
 
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 bool ValidShortName(std::string_view name) {
     size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
@@ -217,7 +199,7 @@ std::optional<DosPath> ParsePath(std::string_view path, bool last_is_pattern) {
     DosPath result;
     result.drive = machine::CurrentDrive();
     if (path.size() >= 2 && path[1] == ':') {
-        char letter = UpperCase(path.substr(0, 1))[0];
+        char letter = base::UpperChar(path[0]);
         if (letter < 'A' || letter > 'Z')
             return std::nullopt;
         result.drive = letter - 'A';

@@ -6,6 +6,8 @@
 // at all, and a symbolic link is seen only when it stays inside its drive, so
 // nothing a program writes can reach outside the drive's directory.
 
+#include "platform/base/text.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ std::string DosPathText(const DosPath& path);
 // True for a name DOS can hold: 1 to 8 name characters, optionally a dot and
 // 1 to 3 extension characters, from letters, digits and !#$%&'()-@^_`{}~.
 bool ValidShortName(std::string_view name);
-std::string UpperCase(std::string_view text);
+using base::UpperCase;
 
 // One host directory entry as DOS sees it.
 struct HostEntry {

@@ -61,10 +61,8 @@ void getimage(int left, int top, int right, int bottom, void* block) {
     const int width = r.right - r.left + 1, height = r.bottom - r.top + 1;
     const int plane_bytes = (width + 7) / 8;
     auto* out = static_cast<uint8_t*>(block);
-    out[0] = static_cast<uint8_t>((width - 1) & 0xFF);
-    out[1] = static_cast<uint8_t>((width - 1) >> 8 & 0xFF);
-    out[2] = static_cast<uint8_t>((height - 1) & 0xFF);
-    out[3] = static_cast<uint8_t>((height - 1) >> 8 & 0xFF);
+    base::Set16(out, width - 1);
+    base::Set16(out + 2, height - 1);
     uint8_t* rows = out + 4;
     const size_t row_bytes = 4 * static_cast<size_t>(plane_bytes);
     Clip screen = ScreenClip();

@@ -130,8 +130,8 @@ void WritePixelSet(PixelSet& set);
 void PlainLine(const Clip& clip, int x1, int y1, int x2, int y2, int colour);
 
 // Reads a file of the current DOS directory, or of `dos_directory` when it is
-// not empty, matching the name regardless of case. Sets `where` to the DOS
-// form of the directory searched, for messages.
+// not empty, through the DOS services and by their rules for names. Sets
+// `where` to the DOS form of the directory searched, for messages.
 std::optional<std::vector<uint8_t>> ReadDosFile(std::string_view dos_directory,
                                                 std::string_view name, std::string* where);
 

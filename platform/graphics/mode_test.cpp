@@ -4,6 +4,9 @@
 #include "platform/machine/drives.h"
 #include "platform/machine/testing.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +73,47 @@ TEST_F(ModeTest, OpensVgaFromTheDriverFile) {
     gfx::closegraph();
     EXPECT_EQ(machine::BiosVideoMode(), machine::kBiosModeText);
     EXPECT_EQ(v.graphics, 0);
+}
+
+// The driver file is looked up by the DOS services' rules, like any file a
+// program opens: 8.3 names in any case, ".." never above a drive's root, and
+// nothing outside the drives (a link out of one, or an unmapped drive).
+TEST_F(ModeTest, TheDriverFileIsFoundAsDosFindsFiles) {
+    machine::TestMachine m;
+    m.WriteFile("KARVEL/FONTS/egavga.bgi", DriverBytes());
+    m.WriteFile("LONGDIRECTORY/EGAVGA.BGI", DriverBytes());
+    machine::SetCurrentDirectory(2, "KARVEL");
+    struct Case {
+        const char* path;
+        int result;
+    };
+    for (Case c : {Case{"FONTS", gfx::grOk}, Case{"c:\\karvel\\fonts\\", gfx::grOk},
+                   Case{"C:fonts", gfx::grOk}, Case{"..\\KARVEL\\FONTS", gfx::grOk},
+                   Case{"..\\..\\KARVEL\\FONTS", gfx::grFileNotFound},
+                   Case{"C:\\LONGDIRECTORY", gfx::grFileNotFound}}) {
+        gfx::ResetLibrary();
+        int driver = gfx::DETECT, mode = 0;
+        gfx::initgraph(&driver, &mode, c.path);
+        EXPECT_EQ(gfx::graphresult(), c.result) << c.path;
+    }
+
+    std::string outside = std::filesystem::temp_directory_path() / "karvel-mode-test-XXXXXX";
+    ASSERT_NE(mkdtemp(outside.data()), nullptr);
+    std::ofstream(outside + "/EGAVGA.BGI", std::ios::binary) << DriverBytes();
+    std::filesystem::create_symlink(outside + "/EGAVGA.BGI", m.HostPath("KARVEL/EGAVGA.BGI"));
+    EXPECT_EQ(Open(), gfx::grFileNotFound);
+    std::filesystem::remove_all(outside);
+    std::filesystem::remove(m.HostPath("KARVEL/EGAVGA.BGI"));
+    std::filesystem::create_symlink("FONTS/egavga.bgi", m.HostPath("KARVEL/EGAVGA.BGI"));
+    EXPECT_EQ(Open(), gfx::grOk); // a link that stays on the drive counts
+
+    // The host's working directory is no drive of the machine.
+    m.WriteFile("EGAVGA.BGI", DriverBytes());
+    std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(m.c_root);
+    machine::SetCurrentDrive(3);
+    EXPECT_EQ(Open(), gfx::grFileNotFound);
+    std::filesystem::current_path(was);
 }
 
 TEST_F(ModeTest, DriverFileProblemsNameTheFile) {

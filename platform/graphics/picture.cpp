@@ -47,7 +47,7 @@ IndexedPicture PictureOfVideo(const machine::Video& v) {
         const machine::Rgb6& c = v.dac[entry];
         p.palette.push_back({Level8(c.r), Level8(c.g), Level8(c.b)});
     }
-    int page = v.visual_page < v.page_count ? v.visual_page : 0;
+    int page = machine::VisiblePage(v);
     p.pixels.resize(static_cast<size_t>(p.width * p.height));
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)

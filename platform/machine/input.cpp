@@ -99,8 +99,18 @@ int64_t QueueLine(State& s, const ScriptLine& line, int64_t at) {
 }
 
 void SetButtons(State& s, int buttons) {
-    s.mouse.unseen_presses |= static_cast<uint8_t>(buttons & ~s.mouse.buttons);
-    s.mouse.buttons = static_cast<uint8_t>(buttons);
+    MouseState& m = s.mouse;
+    auto now = static_cast<uint8_t>(buttons);
+    if (now == m.buttons)
+        return;
+    // Past what a program could ever mean to catch up on, the oldest change
+    // goes; the current state is kept whole beside the list anyway.
+    if (m.unread_count == kUnreadButtonChanges)
+        std::copy(m.unread + 1, m.unread + kUnreadButtonChanges, m.unread);
+    else
+        ++m.unread_count;
+    m.unread[m.unread_count - 1] = {now, m.x, m.y};
+    m.buttons = now;
 }
 
 } // namespace

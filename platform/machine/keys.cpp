@@ -1,5 +1,7 @@
 #include "platform/machine/keys.h"
 
+#include "platform/base/text.h"
+
 #include <cctype>
 #include <string>
 
@@ -83,11 +85,8 @@ uint16_t CharacterKeyWord(uint8_t ch) {
 }
 
 uint16_t NamedKeyWord(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const NamedKey& key : kNamedKeys)
-        if (upper == key.name)
+        if (base::SameIgnoringCase(name, key.name))
             return key.word;
     return 0;
 }
@@ -124,7 +123,8 @@ uint16_t ModifiedKeyWord(uint16_t word, uint16_t shift_flags) {
     }
     if (ctrl) {
         if (letter)
-            return static_cast<uint16_t>(scan << 8 | (std::toupper(ch) - '@'));
+            return static_cast<uint16_t>(scan << 8 |
+                                         (base::UpperChar(static_cast<char>(ch)) - '@'));
         if (word == 0x1C0D)
             return 0x1C0A;
         if (word == 0x0E08)

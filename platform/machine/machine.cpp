@@ -82,7 +82,7 @@ int MouseReset() {
         // settings holds for the whole machine, also after a program resets.
         s.mouse.show_counter = -1;
         s.mouse.rest_x = s.mouse.rest_y = 0;
-        s.mouse.unseen_presses = 0;
+        s.mouse.unread_count = 0;
         // In seamless mode the user's pointer is already over the window:
         // starting at the centre would put the next click where it is not.
         if (!PlaceMouseAtHostPointer(s))
@@ -114,8 +114,15 @@ MouseReading MouseRead() {
     MouseReading r;
     {
         LockGuard lock(s);
-        r = {s.mouse.buttons | s.mouse.unseen_presses, s.mouse.x, s.mouse.y};
-        s.mouse.unseen_presses = 0;
+        MouseState& m = s.mouse;
+        if (m.unread_count > 0) {
+            const ButtonChange& c = m.unread[0];
+            r = {c.buttons, c.x, c.y};
+            std::copy(m.unread + 1, m.unread + m.unread_count, m.unread);
+            --m.unread_count;
+        } else {
+            r = {m.buttons, m.x, m.y};
+        }
     }
     bool same = r.buttons == last.mouse.buttons && r.x == last.mouse.x && r.y == last.mouse.y;
     last.mouse = r;

@@ -216,6 +216,33 @@ TEST(Mouse, AClickBetweenTwoReadsIsSeenDownOnce) {
     EXPECT_EQ(MouseRead().buttons, 2) << "a held button stays down";
 }
 
+// A program busy while the user double-clicks and then drags reads every
+// change of the buttons in turn, each where the pointer was at that moment,
+// then the pointer where it is now.
+TEST(Mouse, ChangesBetweenTwoReadsAreReadInTurnWhereTheyHappened) {
+    TestMachine m;
+    SetBiosVideoMode(kBiosModeVga);
+    MouseReset();
+    Queue("wait 10\nmove 40 60\npress\nrelease\npress\nrelease\nmove 300 200\npress\n"
+          "move 100 100");
+    MouseReading r;
+    while ((r = MouseRead()).buttons == 0) {
+    }
+    struct Reading {
+        int buttons, x, y;
+    };
+    const Reading expected[] = {{1, 40, 60}, {0, 40, 60},   {1, 40, 60},
+                                {0, 40, 60}, {1, 300, 200}, {1, 100, 100}};
+    for (const Reading& e : expected) {
+        EXPECT_EQ(r.buttons, e.buttons) << e.x << "," << e.y;
+        EXPECT_EQ(r.x, e.x);
+        EXPECT_EQ(r.y, e.y);
+        r = MouseRead();
+    }
+    EXPECT_EQ(r.buttons, 1) << "a held button stays down";
+    EXPECT_EQ(r.x, 100);
+}
+
 TEST(Mouse, RelativeMotionFollowsTheMickeyRatioAndStaysOnTheScreen) {
     TestMachine m;
     SetBiosVideoMode(kBiosModeEga);

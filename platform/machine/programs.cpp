@@ -1,10 +1,10 @@
 // Child programs: a host executable started with the machine inherited, its
 // output pumped onto the text console, its end reported as DOS would see it.
 
+#include "platform/base/text.h"
 #include "platform/machine/internal.h"
 #include "platform/machine/session.h"
 
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -191,9 +191,7 @@ bool EndsOnItsOwn(pid_t pid) {
     if (size <= 0)
         return false;
     std::string name(target, static_cast<size_t>(size));
-    name = name.substr(name.find_last_of('/') + 1);
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name = base::UpperCase(name.substr(name.find_last_of('/') + 1));
     return name == "KARVEL2.EXE" || name == "INSTALL.EXE" || name.rfind("KARVEL-SHELL", 0) == 0;
 }
 

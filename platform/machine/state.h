@@ -13,13 +13,26 @@
 
 namespace machine {
 
+// A change of the buttons that no program has read yet, with where the
+// pointer was when it happened.
+struct ButtonChange {
+    uint8_t buttons = 0;
+    int16_t x = 0, y = 0;
+};
+inline constexpr int kUnreadButtonChanges = 8;
+
 struct MouseState {
     uint8_t present = 1;
     int16_t x = 0, y = 0;
     uint8_t buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
-    // Buttons pressed since the last read: a click shorter than the gap
-    // between two polls is still seen down once.
-    uint8_t unseen_presses = 0;
+    // The changes of the buttons since the last read, oldest first. A
+    // program that polls more slowly than the user clicks still reads every
+    // press and release in turn, each where it happened: a click shorter
+    // than the gap between two polls is seen down once, a double click stays
+    // two clicks, and a drag starts on what was pressed, not where the
+    // pointer has gone since.
+    ButtonChange unread[kUnreadButtonChanges] = {};
+    uint8_t unread_count = 0;
     int16_t show_counter = -1; // visible at 0
     int16_t mickeys_x = 8, mickeys_y = 16;
     // Relative motion not yet worth a whole pixel, in 1/8 mickey units.

@@ -53,6 +53,12 @@ struct Video {
     uint8_t text_attr = 0x07; // attribute of newly written characters
 };
 
+// The page the display shows: the first, should the record name one the
+// mode or the memory does not have.
+inline int VisiblePage(const Video& v) {
+    return v.visual_page < v.page_count && v.visual_page < kVideoPages ? v.visual_page : 0;
+}
+
 // The pixel row y of a page, for drawing code that has already clipped.
 inline uint8_t* VideoRow(Video& v, int page, int y) {
     return &v.pixels[page][y * kVideoWidth];

@@ -1,6 +1,8 @@
 #include "tools/formats/group_files.h"
 
 #include "platform/base/text.h"
+#include "platform/formats/group_file.h"
+#include "platform/formats/item_file.h"
 #include "tools/formats/source_text.h"
 #include "tools/formats/text_files.h"
 
@@ -13,19 +15,14 @@ namespace {
 using BytesResult = Result<std::vector<uint8_t>>;
 using TextResult = Result<std::string>;
 
-constexpr size_t kMaxText = 127;
-constexpr size_t kMaxEntries = 100;
-
-// Words of the reader's that start a section or end the file wherever they
-// stand, even inside a title.
-constexpr std::string_view kSectionWords[] = {"[BACK]", "[PROGRAMS]", "[GROUPS]", "*END*"};
+static_assert(kItemTextLimit == kGroupTextLimit, "titles have one limit");
 
 std::string CheckTitle(std::string_view title) {
-    if (title.size() > kMaxText) {
+    if (title.size() > kGroupTextLimit) {
         return "the title holds at most 127 characters";
     }
     std::string upper = base::UpperCase(title);
-    for (std::string_view word : kSectionWords) {
+    for (std::string_view word : kGroupSectionWords) {
         if (upper.find(word) != std::string::npos) {
             return "the title may not hold " + std::string(word) +
                    " (the reader would take it for a section)";
@@ -82,7 +79,7 @@ struct Reader {
             if (n >= lines.size() || !IsEntry(At(), extension)) {
                 return Fail("expected 'NAME" + std::string(extension) + " X Y' or '*'");
             }
-            if (++*entries > kMaxEntries) {
+            if (++*entries > size_t{kMaxGroupEntries}) {
                 return Fail("more than 100 entries in one group");
             }
             ++n;
@@ -104,7 +101,7 @@ std::string CheckHeader(Reader& r) {
     if (!r.Take("")) {
         return r.Fail("expected an empty line after the title and icon");
     }
-    if (!r.Take("[BACK]")) {
+    if (!r.Take(kBackSection)) {
         return {};
     }
     if (!IsDosName(r.At())) {
@@ -127,18 +124,18 @@ std::string CheckGroupLayout(std::string_view text, std::string_view file) {
         return split.error;
     }
     Reader r{*split.value, file};
-    if (r.At() != "[PROGRAMS]") {
+    if (r.At() != kProgramsSection) {
         std::string error = CheckHeader(r);
         if (!error.empty()) {
             return error;
         }
     }
     size_t entries = 0;
-    std::string error = r.Section("[PROGRAMS]", ".PGM", &entries);
+    std::string error = r.Section(kProgramsSection, ".PGM", &entries);
     if (error.empty()) {
-        error = r.Section("[GROUPS]", ".GRP", &entries);
+        error = r.Section(kGroupsSection, ".GRP", &entries);
     }
-    if (error.empty() && !r.Take("*END*")) {
+    if (error.empty() && !r.Take(kGroupFileEnd)) {
         error = r.Fail("expected '*END*'");
     }
     if (error.empty() && r.n != r.lines.size()) {
@@ -167,7 +164,7 @@ std::string CheckItemLayout(std::string_view text, std::string_view file) {
     if (!IsPosition(lines[2])) {
         return SourceError(file, 3, "expected two numbers 'X Y'");
     }
-    if (lines[3].empty() || lines[3].size() > kMaxText) {
+    if (lines[3].empty() || lines[3].size() > kItemTextLimit) {
         return SourceError(file, 4, "the command line holds 1 to 127 characters");
     }
     return {};

@@ -1,16 +1,8 @@
 #pragma once
-// Group files (.GRP) and program item files (.PGM): text files in the layout
-// the desktop's group writer and item editor produce, with CR LF line ends on
-// the disk.
-//
-// A group: for a group below the top one its title, its icon file and an
-// empty line, then optionally "[BACK]", the back icon, "X Y", "*" (which a
-// freshly made group leaves out) and an empty line; then always "[PROGRAMS]"
-// with one "NAME.PGM X Y" line per item, "*", an empty line, "[GROUPS]" with
-// one "NAME.GRP X Y" line per group, "*", an empty line and "*END*".
-//
-// An item: its title, its icon file, two numbers (half the screen's extent
-// when it was written), and the command line.
+// The checker of group files (.GRP) and program item files (.PGM): text
+// files in the layouts of platform/formats/group_file.h and item_file.h, with
+// CR LF line ends on the disk. A back entry may leave out its "*" (a group
+// the item editor has just made does).
 
 #include "platform/formats/result.h"
 

@@ -1,3 +1,5 @@
+#include "platform/formats/group_file.h"
+#include "platform/formats/item_file.h"
 #include "tools/formats/group_files.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,35 @@ TEST(GroupFiles, FilesOutOfLayoutAreRefusedAtTheirLine) {
     }
     EXPECT_EQ(CheckGroupLayout(many + "*\n\n[GROUPS]\n*\n\n*END*\n", "g"),
               "g:102: more than 100 entries in one group");
+}
+
+// The checker and the desktop's own reader and writers hold the one layout:
+// what the desktop writes passes the checker and reads back as written.
+TEST(GroupFiles, TheDesktopsReadersAndWritersKeepTheCheckedLayout) {
+    GroupFile sub;
+    sub.title = "Games and Fun";
+    sub.icon_file = "JOYSTICK.ICN";
+    sub.back = GroupFileEntry{GroupEntryKind::back, "BACK.ICN", 50, 50};
+    sub.programs = {{GroupEntryKind::program, "CHESS.PGM", 120, 50}};
+    EXPECT_EQ(GroupText(sub), kSub);
+    EXPECT_EQ(GroupEntriesFromText(kSub),
+              (std::vector<GroupFileEntry>{*sub.back, sub.programs[0]}));
+    TitleAndIcon head = TitleAndIconFromText(kSub);
+    EXPECT_EQ(head.title, *sub.title);
+    EXPECT_EQ(head.icon_file, sub.icon_file);
+    EXPECT_EQ(TitledGroupText("Games and Fun", "JOYSTICK.ICN", GroupBodyFromText(kSub)), kSub);
+    EXPECT_EQ(TitledGroupText("New Group", "GROUP.ICN", kNewGroupBody), kFresh);
+    EXPECT_EQ(CheckGroupLayout(kFresh, "new.grp"), "");
+
+    GroupFile top;
+    top.programs = {{GroupEntryKind::program, "CALC.PGM", 40, 60},
+                    {GroupEntryKind::program, "DOS.PGM", 120, 60}};
+    top.groups = {{GroupEntryKind::group, "GAMES.GRP", 200, 60}};
+    EXPECT_EQ(GroupText(top), kTop);
+
+    ProgramItem item = ProgramItemFromText(kItem);
+    EXPECT_EQ(item, (ProgramItem{"Calculator", "CALC.ICN", "CALC.EXE /m"}));
+    EXPECT_EQ(ItemText(item, "319 239"), kItem);
 }
 
 } // namespace

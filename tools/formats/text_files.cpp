@@ -1,5 +1,6 @@
 #include "tools/formats/text_files.h"
 
+#include "platform/formats/settings_file.h"
 #include "tools/formats/source_text.h"
 
 #include <cctype>
@@ -10,44 +11,6 @@ namespace {
 
 using BytesResult = Result<std::vector<uint8_t>>;
 using TextResult = Result<std::string>;
-
-enum class Value { none, number, flag, colour, mix, saver, rest, scheme };
-
-struct Rule {
-    std::string_view key; // the whole line for Value::none
-    Value value;
-    long low = 0, high = 0;
-};
-
-constexpr Rule kSystem[] = {
-    {"[SYSTEM]", Value::none},
-    {"ScreenSaver", Value::saver},
-    {"SaverOff", Value::flag},
-    {"Title", Value::rest},
-    {"SaveChanges", Value::flag},
-    {"MenuDrop", Value::flag},
-    {"Time", Value::flag},
-    {"AutoSnap", Value::flag},
-    {"IconSnap", Value::number, 1, 64},
-    {"MouseSpeed", Value::number, 1, 100},
-    {"ColorScheme", Value::scheme},
-    {"*", Value::none},
-    {"", Value::none},
-    {"[COLORS]", Value::none},
-    {"DeskTop", Value::mix},
-    {"TitleBkgd", Value::mix},
-    {"TitleText", Value::colour},
-    {"IconText", Value::colour},
-    {"IconHiliteText", Value::colour},
-    {"IConHiliteBkgd", Value::mix},
-    {"*", Value::none},
-    {"", Value::none},
-    {"[ASC_TABLE]", Value::none},
-};
-
-constexpr size_t kMaxWord = 127;
-constexpr size_t kMaxAssociations = 64;
-constexpr size_t kMaxLevels = 13;
 
 std::vector<std::string_view> Words(std::string_view s) {
     std::vector<std::string_view> out;
@@ -70,8 +33,8 @@ bool IsNumber(std::string_view word, long low, long high) {
 }
 
 // What is wrong with `line` under `rule`; empty when it matches.
-std::string CheckRule(std::string_view line, const Rule& rule) {
-    if (rule.value == Value::none) {
+std::string CheckRule(std::string_view line, const SettingsLine& rule) {
+    if (rule.value == SettingsValue::none) {
         return line == rule.key ? "" : "expected '" + std::string(rule.key) + "'";
     }
     std::string key = std::string(rule.key) + " ";
@@ -81,29 +44,31 @@ std::string CheckRule(std::string_view line, const Rule& rule) {
     std::string_view rest = line.substr(key.size());
     std::vector<std::string_view> w = Words(rest);
     switch (rule.value) {
-    case Value::number:
+    case SettingsValue::number:
         return w.size() == 1 && IsNumber(w[0], rule.low, rule.high)
                    ? ""
                    : "expected a number " + std::to_string(rule.low) + " to " +
                          std::to_string(rule.high);
-    case Value::flag:
+    case SettingsValue::flag:
         return w.size() == 1 && IsNumber(w[0], 0, 1) ? "" : "expected 0 or 1";
-    case Value::colour:
+    case SettingsValue::colour:
         return w.size() == 1 && IsNumber(w[0], 0, 15) ? "" : "expected a colour 0 to 15";
-    case Value::mix:
+    case SettingsValue::mix:
         return w.size() == 3 && IsNumber(w[0], 0, 15) && IsNumber(w[1], 0, 15) &&
                        IsNumber(w[2], 0, 2)
                    ? ""
                    : "expected two colours 0 to 15 and a mix 0 to 2";
-    case Value::saver:
-        return w.size() == 2 && !w[0].empty() && w[0].size() <= kMaxWord && IsNumber(w[1], 1, 546)
+    case SettingsValue::saver:
+        return w.size() == 2 && !w[0].empty() && w[0].size() <= kSettingsTextLimit &&
+                       IsNumber(w[1], rule.low, rule.high)
                    ? ""
-                   : "expected the saver command (one word) and the idle minutes 1 to 546";
-    case Value::rest:
-        return rest.size() <= kMaxWord ? "" : "the title holds at most 127 characters";
-    case Value::scheme:
+                   : "expected the saver command (one word) and the idle minutes " +
+                         std::to_string(rule.low) + " to " + std::to_string(rule.high);
+    case SettingsValue::rest:
+        return rest.size() <= kSettingsTextLimit ? "" : "the title holds at most 127 characters";
+    case SettingsValue::scheme:
         return w.size() == 1 && IsDosName(w[0]) ? "" : "expected an 8.3 file name";
-    case Value::none:
+    case SettingsValue::none:
         break;
     }
     return {};
@@ -128,7 +93,7 @@ std::string CheckAssociation(std::string_view line) {
         return "the extension's blanks come after its letters";
     }
     std::string_view program = line.substr(5);
-    if (program.empty() || program.size() > kMaxWord || program[0] == ' ') {
+    if (program.empty() || program.size() > kSettingsTextLimit || program[0] == ' ') {
         return "the program is 1 to 127 characters after one blank";
     }
     return {};
@@ -192,7 +157,7 @@ std::string CheckSettingsLayout(std::string_view text, std::string_view file) {
         return SourceError(file, static_cast<int>(i + 1),
                            i < lines.size() ? what : "the file ends early: " + std::string(what));
     };
-    for (const Rule& rule : kSystem) {
+    for (const SettingsLine& rule : kSettingsLines) {
         std::string error = CheckRule(at(n), rule);
         if (!error.empty()) {
             return fail(n, error);
@@ -200,38 +165,39 @@ std::string CheckSettingsLayout(std::string_view text, std::string_view file) {
         ++n;
     }
     size_t first = n;
-    for (; at(n) != "*"; ++n) {
+    for (; at(n) != kSettingsListEnd; ++n) {
         if (n >= lines.size()) {
             return fail(n, "expected '*' after the associations");
         }
-        std::string error =
-            n - first >= kMaxAssociations ? "more than 64 associations" : CheckAssociation(at(n));
+        std::string error = n - first >= size_t{kMaxAssociations} ? "more than 64 associations"
+                                                                  : CheckAssociation(at(n));
         if (!error.empty()) {
             return fail(n, error);
         }
     }
     ++n;
-    for (std::string_view expected : {"", "[GROUPLEVEL]"}) {
+    for (std::string_view expected : {std::string_view(), kSettingsGroupSection}) {
         if (at(n) != expected) {
             return fail(n, "expected '" + std::string(expected) + "'");
         }
         ++n;
     }
     first = n;
-    for (; at(n) != "*"; ++n) {
+    for (; at(n) != kSettingsListEnd; ++n) {
         if (n >= lines.size()) {
             return fail(n, "expected '*' after the group files");
         }
-        if (!IsDosName(at(n)) || n - first >= kMaxLevels) {
-            return fail(n, n - first >= kMaxLevels ? "more than 13 group levels"
-                                                   : "expected one group file name (8.3)");
+        if (!IsDosName(at(n)) || n - first >= size_t{kMaxGroupLevels}) {
+            return fail(n, n - first >= size_t{kMaxGroupLevels}
+                               ? "more than 13 group levels"
+                               : "expected one group file name (8.3)");
         }
     }
     if (n == first) {
         return fail(n, "the group path needs at least the top group");
     }
     ++n;
-    for (std::string_view expected : {"", "*END*"}) {
+    for (std::string_view expected : {std::string_view(), kSettingsFileEnd}) {
         if (at(n) != expected) {
             return fail(n, "expected '" + std::string(expected) + "'");
         }

@@ -30,7 +30,8 @@ Result<std::string> DecompileLaidOutText(LayoutCheck check, std::span<const uint
 // KARVEL.INI: besides the line ends, the source must be exactly what the
 // desktop's settings writer produces: its sections, keys and number forms, in
 // its order, with sensible values (colours 0 to 15, mixes 0 to 2, flags 0 or
-// 1, at most 64 associations and 13 group levels).
+// 1, at most 64 associations and 13 group levels): the fixed lines and limits
+// of platform/formats/settings_file.h.
 std::string CheckSettingsLayout(std::string_view text, std::string_view file);
 Result<std::vector<uint8_t>> CompileSettings(std::string_view text, std::string_view file);
 Result<std::string> DecompileSettings(std::span<const uint8_t> bytes, std::string_view file);

@@ -1,3 +1,4 @@
+#include "platform/formats/settings_file.h"
 #include "tools/formats/text_files.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,25 @@ TEST(TextFiles, SettingsOutOfLayoutAreRefusedAtTheirLine) {
         EXPECT_FALSE(bytes) << c.to;
         EXPECT_EQ(bytes.error.substr(0, c.message.size()), c.message) << c.to;
     }
+}
+
+// The checker and the desktop's own reader and writer hold the one layout:
+// what the desktop writes passes the checker, and a checked file is read
+// back into records that write it again byte for byte.
+TEST(TextFiles, SettingsTheDesktopWritesAreTheCheckersAndComeBack) {
+    Settings settings;
+    std::vector<Association> associations;
+    GroupPath path;
+    EXPECT_EQ(CheckSettingsLayout(SettingsText(settings, associations, path), "new.ini"), "");
+    SettingsSeen seen = SettingsFromText(kSettings, settings, associations, path);
+    EXPECT_TRUE(seen.mouse_speed && seen.colour_scheme && seen.desktop);
+    EXPECT_EQ(settings.ScreenSaver, "DRIFTER.EXE");
+    EXPECT_EQ(settings.Title, " My desk");
+    ASSERT_EQ(associations.size(), 2u);
+    EXPECT_EQ(associations[1].extension, ".C  ");
+    EXPECT_EQ(associations[1].program, "EDIT.EXE /w");
+    EXPECT_EQ(path.GroupLevel, 1);
+    EXPECT_EQ(SettingsText(settings, associations, path), kSettings);
 }
 
 } // namespace
