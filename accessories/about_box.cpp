@@ -66,7 +66,7 @@ void AboutBox() {
 }
 
 void AboutBoxInstall() {
-    desktop::CommandInstall(4, 7, AboutBox);
+    desktop::CommandInstall(desktop::kAboutItem, AboutBox);
 }
 
 } // namespace accessories

@@ -110,18 +110,15 @@ int AssociationEditDialog(int index) {
             {"ERROR", "The association table is full.", "Delete an association first."});
         return 0;
     }
-    Window* w =
-        toolkit::WindowOpen("asc-add.win", index == -1 ? "Add Association" : "Change Association");
+    constexpr toolkit::ControlSlot kLayout[] = {{kEditOk, ControlType::PushButton},
+                                                {kEditCancel, ControlType::PushButton},
+                                                {kExtension, ControlType::TextField},
+                                                {kProgram, ControlType::TextField},
+                                                {kEditBrowse, ControlType::PushButton}};
+    Window* w = toolkit::WindowOpen(
+        "asc-add.win", index == -1 ? "Add Association" : "Change Association", kLayout);
     if (w == nullptr)
         return 0;
-    if (!ControlsFit({{kEditOk, ControlType::PushButton},
-                      {kEditCancel, ControlType::PushButton},
-                      {kExtension, ControlType::TextField},
-                      {kProgram, ControlType::TextField},
-                      {kEditBrowse, ControlType::PushButton}})) {
-        toolkit::WindowClose(w);
-        return 0;
-    }
     if (index >= 0) {
         ShowFieldText(At(kExtension), table[static_cast<size_t>(index)].extension);
         ShowFieldText(At(kProgram), table[static_cast<size_t>(index)].program);
@@ -263,20 +260,14 @@ void AssociationTableDialog() {
     TableView view;
     for (const desktop::Association& entry : desktop::Desk().associations)
         view.lines.push_back(AssociationDisplayLine(entry));
-    Window* w = toolkit::WindowOpen("asc-tabl.win", "Association Table");
+    constexpr toolkit::ControlSlot kLayout[] = {
+        {kClose, ControlType::PushButton},  {kAdd, ControlType::PushButton},
+        {kList, ControlType::ListBox},      {kUp, ControlType::PushButton},
+        {kDown, ControlType::PushButton},   {kBar, ControlType::VScrollBar},
+        {kDelete, ControlType::PushButton}, {kChange, ControlType::PushButton}};
+    Window* w = toolkit::WindowOpen("asc-tabl.win", "Association Table", kLayout);
     if (w == nullptr)
         return;
-    if (!ControlsFit({{kClose, ControlType::PushButton},
-                      {kAdd, ControlType::PushButton},
-                      {kList, ControlType::ListBox},
-                      {kUp, ControlType::PushButton},
-                      {kDown, ControlType::PushButton},
-                      {kBar, ControlType::VScrollBar},
-                      {kDelete, ControlType::PushButton},
-                      {kChange, ControlType::PushButton}})) {
-        toolkit::WindowClose(w);
-        return;
-    }
     toolkit::ListDraw(At(kList), view.first, view.Count(), view.selected, view.lines);
     // Up and Down on the focused list move its selection, as the file
     // choosers' lists do.
@@ -304,8 +295,8 @@ void RunBatchFileDialog() {
 } // namespace
 
 void AssociationsInstall() {
-    desktop::CommandInstall(3, 1, AssociationTableDialog);
-    desktop::CommandInstall(0, 4, RunProgramDialog);
+    desktop::CommandInstall(desktop::kAssociationsItem, AssociationTableDialog);
+    desktop::CommandInstall(desktop::kRunProgramItem, RunProgramDialog);
     desktop::BatchFileDialogInstall(RunBatchFileDialog);
 }
 

@@ -77,13 +77,11 @@ void FramedBar(int x1, int y1, int x2, int y2, int colour) {
 } // namespace
 
 int ColourPaletteDialog(int* colourA, int* colourB, int* mix) {
-    toolkit::Window* w = toolkit::WindowOpen("mclrs.win", "Color Palette");
+    // The chosen mix (2) and the swatches (3) are used only for their places.
+    constexpr toolkit::ControlSlot kLayout[] = {{2, toolkit::kAnyKind}, {3, toolkit::kAnyKind}};
+    toolkit::Window* w = toolkit::WindowOpen("mclrs.win", "Color Palette", kLayout);
     if (!w)
         return 0;
-    if (toolkit::Kit().ControlCount < 4) {
-        toolkit::WindowClose(w);
-        return 0;
-    }
     const Control& preview = *toolkit::Kit().ControlList[2];
     const Control& area = *toolkit::Kit().ControlList[3];
     desktop::ColourMix current{*colourA, *colourB, *mix};
@@ -106,13 +104,10 @@ int ColourPaletteDialog(int* colourA, int* colourB, int* mix) {
 }
 
 int SelectColourDialog(int* colour) {
-    toolkit::Window* w = toolkit::WindowOpen("dlg-col.win", "Select Color");
+    constexpr toolkit::ControlSlot kLayout[] = {{kColourPreview, toolkit::kAnyKind}};
+    toolkit::Window* w = toolkit::WindowOpen("dlg-col.win", "Select Color", kLayout);
     if (!w)
         return 0;
-    if (toolkit::Kit().ControlCount <= kColourPreview) {
-        toolkit::WindowClose(w);
-        return 0;
-    }
     {
         toolkit::PointerHidden pointer = toolkit::HidePointer();
         for (int i = 1; i <= kColourButtons; ++i) {

@@ -29,9 +29,10 @@ void Check(bool holds) {
 
 // The help window's text area, as the viewer draws into it.
 toolkit::Control TextArea() {
-    toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help");
-    Check(window != nullptr && toolkit::Kit().ControlCount > 3);
-    toolkit::Control area = *toolkit::Kit().ControlList[3];
+    constexpr toolkit::ControlSlot kTextArea[] = {{3, toolkit::ControlType::ListBox}};
+    toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help", kTextArea);
+    Check(window != nullptr);
+    toolkit::Control area = *toolkit::ControlList[3];
     area.on_step = nullptr;
     toolkit::WindowClose(window);
     return area;

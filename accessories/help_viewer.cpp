@@ -31,7 +31,13 @@ using toolkit::Window;
 
 // Controls of help1.win.
 enum : int { kClose, kContents, kBack, kText, kScrollUp, kScrollDown, kScrollBar, kPrint };
-constexpr int kHelpControls = 8;
+// The text area is drawn as a list and the page's place shown on the bar;
+// the buttons are told apart by their indices only.
+constexpr toolkit::ControlSlot kHelpLayout[] = {
+    {kText, toolkit::ControlType::ListBox},
+    {kScrollBar, toolkit::ControlType::VScrollBar},
+    {kPrint, toolkit::kAnyKind},
+};
 // Controls of percent0.win.
 enum : int { kProgress, kAbort };
 
@@ -399,9 +405,10 @@ void HelpPrintTopic() {
     dos::File* printer = dos::fopen("PRN", "wt");
     if (printer == nullptr)
         return;
-    Window* window = toolkit::WindowOpen("percent0.win", "Printing ...");
-    if (window == nullptr || toolkit::Kit().ControlCount < 2) {
-        toolkit::WindowClose(window);
+    constexpr toolkit::ControlSlot kLayout[] = {{kProgress, toolkit::ControlType::ProgressBar},
+                                                {kAbort, toolkit::kAnyKind}};
+    Window* window = toolkit::WindowOpen("percent0.win", "Printing ...", kLayout);
+    if (window == nullptr) {
         dos::fclose(printer);
         return;
     }
@@ -432,13 +439,9 @@ void HelpPrintTopic() {
 
 void HelpViewer(std::string_view file_name, int topic) {
     Viewer viewer;
-    viewer.window = toolkit::WindowOpen("help1.win", "Help");
+    viewer.window = toolkit::WindowOpen("help1.win", "Help", kHelpLayout);
     if (viewer.window == nullptr)
         return;
-    if (toolkit::Kit().ControlCount < kHelpControls) {
-        toolkit::WindowClose(viewer.window);
-        return;
-    }
     viewer.file = file_name;
     viewer.area_height = At(kText).y2 - At(kText).y1;
     HelpCurrent.scroll = 0;
@@ -458,11 +461,11 @@ void HelpViewer(std::string_view file_name, int topic) {
 }
 
 void HelpViewerInstall() {
-    desktop::CommandInstall(4, 0, [] { HelpViewer(kHelpFile, 9); });
-    desktop::CommandInstall(4, 1, [] { HelpViewer(kHelpFile, 0); });
-    desktop::CommandInstall(4, 3, [] { HelpViewer(kHelpFile, 1); });
-    desktop::CommandInstall(4, 4, [] { HelpViewer(kHelpFile, 2); });
-    desktop::CommandInstall(4, 5, [] { HelpViewer(kHelpFile, 3); });
+    desktop::CommandInstall(desktop::kUsingHelpItem, [] { HelpViewer(kHelpFile, 9); });
+    desktop::CommandInstall(desktop::kHelpContentsItem, [] { HelpViewer(kHelpFile, 0); });
+    desktop::CommandInstall(desktop::kHelpDesktopItem, [] { HelpViewer(kHelpFile, 1); });
+    desktop::CommandInstall(desktop::kHelpIconsItem, [] { HelpViewer(kHelpFile, 2); });
+    desktop::CommandInstall(desktop::kHelpSettingsItem, [] { HelpViewer(kHelpFile, 3); });
 }
 
 } // namespace accessories

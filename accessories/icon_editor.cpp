@@ -15,6 +15,8 @@
 #include "toolkit/screen.h"
 #include "toolkit/standard_dialogs.h"
 
+#include <vector>
+
 namespace accessories {
 
 namespace {
@@ -43,20 +45,6 @@ void PaintFurniture(const IconEditorState& editor) {
     toolkit::IconDraw(tool, 1);
 }
 
-// Whether the window file holds what the editor addresses: without this a
-// short or altered icon2.win would make it reach past the control list.
-bool WindowFits() {
-    if (toolkit::Kit().ControlCount < kIconControls)
-        return false;
-    for (int index : {kImageControl, kGridControl})
-        if (toolkit::Kit().ControlList[index]->type != toolkit::ControlType::ListBox)
-            return false;
-    for (int tool = 0; tool < kToolCount; ++tool)
-        if (toolkit::Kit().ControlList[ToolControl(tool)]->type != toolkit::ControlType::Icon)
-            return false;
-    return true;
-}
-
 // ThreeD 0 and ListBack 15 only while the window opens: the image and the
 // grid start white inside plain frames whatever the scheme.
 toolkit::Window* OpenEditorWindow() {
@@ -64,13 +52,10 @@ toolkit::Window* OpenEditorWindow() {
     int16_t three_d = scheme.ThreeD, list_back = scheme.ListBack;
     scheme.ThreeD = 0;
     scheme.ListBack = 15;
-    toolkit::Window* window = toolkit::WindowOpen("icon2.win", "Icon Editor - Untitled");
+    toolkit::Window* window =
+        toolkit::WindowOpen("icon2.win", "Icon Editor - Untitled", IconEditorLayout());
     scheme.ThreeD = three_d;
     scheme.ListBack = list_back;
-    if (window && !WindowFits()) {
-        toolkit::WindowClose(window);
-        window = nullptr;
-    }
     if (!window)
         toolkit::MessageBox({"ERROR", "", "The icon editor's window", "ICON2.WIN cannot be read."});
     return window;
@@ -170,6 +155,15 @@ constexpr Action kActions[kIconControls] = {
 
 } // namespace
 
+std::vector<toolkit::ControlSlot> IconEditorLayout() {
+    std::vector<toolkit::ControlSlot> layout = {{kIconControls - 1, toolkit::kAnyKind},
+                                                {kImageControl, toolkit::ControlType::ListBox},
+                                                {kGridControl, toolkit::ControlType::ListBox}};
+    for (int tool = 0; tool < kToolCount; ++tool)
+        layout.push_back({ToolControl(tool), toolkit::ControlType::Icon});
+    return layout;
+}
+
 const toolkit::Control& EditorImage() {
     return *toolkit::Kit().ControlList[kImageControl];
 }
@@ -211,7 +205,7 @@ void IconEditorReset() {
 }
 
 void IconEditorInstall() {
-    desktop::CommandInstall(3, 0, IconEditor);
+    desktop::CommandInstall(desktop::kIconEditorItem, IconEditor);
 }
 
 } // namespace accessories

@@ -43,6 +43,9 @@ extern int IconTool;
 int ToolControl(int tool);
 // The tool of a tool button, or -1 for any other control.
 int ToolOfControl(int index);
+// What the editor addresses in icon2.win, for WindowOpen: without it a short
+// or altered file would make it reach past the control list.
+std::vector<toolkit::ControlSlot> IconEditorLayout();
 
 // ---- Grid arithmetic (icon_grid.cpp) --------------------------------------------------
 

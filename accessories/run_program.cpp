@@ -45,17 +45,14 @@ void BrowseForCommand(Window* w) {
 } // namespace
 
 void RunProgramDialog() {
-    Window* w = toolkit::WindowOpen("run-pgm.win", "Run Program");
+    constexpr toolkit::ControlSlot kLayout[] = {{kOk, ControlType::PushButton},
+                                                {kCancel, ControlType::PushButton},
+                                                {kBrowse, ControlType::PushButton},
+                                                {kCommand, ControlType::TextField},
+                                                {kPause, ControlType::CheckBox}};
+    Window* w = toolkit::WindowOpen("run-pgm.win", "Run Program", kLayout);
     if (w == nullptr)
         return;
-    if (!ControlsFit({{kOk, ControlType::PushButton},
-                      {kCancel, ControlType::PushButton},
-                      {kBrowse, ControlType::PushButton},
-                      {kCommand, ControlType::TextField},
-                      {kPause, ControlType::CheckBox}})) {
-        toolkit::WindowClose(w);
-        return;
-    }
     desktop::Settings& settings = desktop::Desk().settings;
     At(kPause).value = settings.PauseAfterRun != 0 ? 1 : 0;
     toolkit::CheckBoxDraw(At(kPause), At(kPause).value);

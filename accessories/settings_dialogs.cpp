@@ -76,13 +76,11 @@ void SettingMessage(const char* message) {
 // ended it and the values were taken.
 bool ThreeFields(const char* file, const char* title, const int (&shown)[3],
                  const std::function<bool(const int (&typed)[3])>& set, const char* refusal) {
-    toolkit::Window* w = toolkit::WindowOpen(file, title);
+    constexpr toolkit::ControlSlot kLayout[] = {
+        {2, T::TextField}, {3, T::TextField}, {4, T::TextField}};
+    toolkit::Window* w = toolkit::WindowOpen(file, title, kLayout);
     if (!w)
         return false;
-    if (!ControlsFit({{2, T::TextField}, {3, T::TextField}, {4, T::TextField}})) {
-        toolkit::WindowClose(w);
-        return false;
-    }
     for (int i = 0; i < 3; ++i)
         FieldShow(*toolkit::Kit().ControlList[2 + i], shown[i]);
     int result = -1;
@@ -191,13 +189,11 @@ void SetDateDialog() {
 
 void MouseSpeedDialog() {
     desktop::Settings& s = desktop::Desk().settings;
-    toolkit::Window* w = toolkit::WindowOpen("mouse.win", "Set Mouse Speed");
+    constexpr toolkit::ControlSlot kLayout[] = {
+        {2, T::PushButton}, {3, T::PushButton}, {6, T::HScrollBar}};
+    toolkit::Window* w = toolkit::WindowOpen("mouse.win", "Set Mouse Speed", kLayout);
     if (!w)
         return;
-    if (!ControlsFit({{2, T::PushButton}, {3, T::PushButton}, {6, T::HScrollBar}})) {
-        toolkit::WindowClose(w);
-        return;
-    }
     Control& slider = *toolkit::Kit().ControlList[6];
     const int travel = toolkit::HScrollTravel(slider);
     // Every 6 pixels to the left add 1 to the ratio; the right end gives 4.
@@ -241,14 +237,11 @@ void MouseSpeedDialog() {
 
 void IconSnapDialog() {
     desktop::Settings& s = desktop::Desk().settings;
-    toolkit::Window* w = toolkit::WindowOpen("snap.win", "Set Icon Snap");
+    constexpr toolkit::ControlSlot kLayout[] = {
+        {2, T::PushButton}, {3, T::PushButton}, {4, T::TextField}, {5, T::CheckBox}};
+    toolkit::Window* w = toolkit::WindowOpen("snap.win", "Set Icon Snap", kLayout);
     if (!w)
         return;
-    if (!ControlsFit(
-            {{2, T::PushButton}, {3, T::PushButton}, {4, T::TextField}, {5, T::CheckBox}})) {
-        toolkit::WindowClose(w);
-        return;
-    }
     Control& field = *toolkit::Kit().ControlList[4];
     Control& box = *toolkit::Kit().ControlList[5];
     FieldShow(field, s.IconSnap);
@@ -267,18 +260,12 @@ void IconSnapDialog() {
 
 void ScreenSaverDialog() {
     desktop::Settings& s = desktop::Desk().settings;
-    toolkit::Window* w = toolkit::WindowOpen("scrn-svr.win", "Screen Saver");
+    constexpr toolkit::ControlSlot kLayout[] = {{3, T::TextField},  {5, T::TextField},
+                                                {6, T::PushButton}, {7, T::CheckBox},
+                                                {8, T::PushButton}, {9, T::PushButton}};
+    toolkit::Window* w = toolkit::WindowOpen("scrn-svr.win", "Screen Saver", kLayout);
     if (!w)
         return;
-    if (!ControlsFit({{3, T::TextField},
-                      {5, T::TextField},
-                      {6, T::PushButton},
-                      {7, T::CheckBox},
-                      {8, T::PushButton},
-                      {9, T::PushButton}})) {
-        toolkit::WindowClose(w);
-        return;
-    }
     Control& minutes = *toolkit::Kit().ControlList[3];
     Control& program = *toolkit::Kit().ControlList[5];
     Control& off = *toolkit::Kit().ControlList[7];
@@ -335,18 +322,24 @@ void SettingsDialogsInstall() {
     using desktop::ApplyDesktopColours;
     using desktop::CommandInstall;
     using desktop::DrawTitleBar;
-    CommandInstall(1, 3, [] { EditMix(DeskSettings().DeskTop, ApplyDesktopColours); });
-    CommandInstall(1, 4, [] { EditColour(DeskSettings().IconText, ApplyDesktopColours); });
-    CommandInstall(1, 5, [] { EditColour(DeskSettings().IconHiliteText, ApplyDesktopColours); });
-    CommandInstall(1, 6, [] { EditMix(DeskSettings().IconHiliteBkgd, ApplyDesktopColours); });
-    CommandInstall(1, 8, [] { EditColour(DeskSettings().TitleText, DrawTitleBar); });
-    CommandInstall(1, 9, [] { EditMix(DeskSettings().TitleBkgd, DrawTitleBar); });
-    CommandInstall(1, 11, SetTimeDialog);
-    CommandInstall(1, 12, SetDateDialog);
-    CommandInstall(2, 4, IconSnapDialog);
-    CommandInstall(2, 6, ScreenSaverDialog);
-    CommandInstall(2, 11, MouseSpeedDialog);
-    CommandInstall(2, 12, [] { ColourSchemeDialog(); });
+    CommandInstall(desktop::kDesktopPatternItem,
+                   [] { EditMix(DeskSettings().DeskTop, ApplyDesktopColours); });
+    CommandInstall(desktop::kIconTextColourItem,
+                   [] { EditColour(DeskSettings().IconText, ApplyDesktopColours); });
+    CommandInstall(desktop::kSelectedTextColourItem,
+                   [] { EditColour(DeskSettings().IconHiliteText, ApplyDesktopColours); });
+    CommandInstall(desktop::kSelectionPatternItem,
+                   [] { EditMix(DeskSettings().IconHiliteBkgd, ApplyDesktopColours); });
+    CommandInstall(desktop::kTitleTextColourItem,
+                   [] { EditColour(DeskSettings().TitleText, DrawTitleBar); });
+    CommandInstall(desktop::kTitlePatternItem,
+                   [] { EditMix(DeskSettings().TitleBkgd, DrawTitleBar); });
+    CommandInstall(desktop::kSetTimeItem, SetTimeDialog);
+    CommandInstall(desktop::kSetDateItem, SetDateDialog);
+    CommandInstall(desktop::kSnapIconsItem, IconSnapDialog);
+    CommandInstall(desktop::kScreenSaverItem, ScreenSaverDialog);
+    CommandInstall(desktop::kMouseSpeedItem, MouseSpeedDialog);
+    CommandInstall(desktop::kColourSchemeItem, [] { ColourSchemeDialog(); });
 }
 
 } // namespace accessories

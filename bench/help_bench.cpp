@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     }
     machine::SetCurrentDrive(0);
     toolkit::GraphicsOpen(0, 0, 1);
-    toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help");
+    constexpr toolkit::ControlSlot kTextArea[] = {{3, toolkit::ControlType::ListBox}};
+    toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help", kTextArea);
     if (window == nullptr || accessories::HelpLoadTopic("HELP1.DOC", 1) == 0) {
         std::fprintf(stderr, "help_bench: the help window or topic 1 is missing\n");
         return 1;

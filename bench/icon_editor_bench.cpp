@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     machine::SetCurrentDrive(0);
     toolkit::GraphicsOpen(0, 0, 1);
     toolkit::SchemeLoad("BLUE2-3D.CLR");
-    toolkit::Window* w = toolkit::WindowOpen("ICON2.WIN", "Icon Editor - Untitled");
-    if (!w || toolkit::Kit().ControlCount < accessories::kIconControls) {
+    toolkit::Window* w =
+        toolkit::WindowOpen("ICON2.WIN", "Icon Editor - Untitled", accessories::IconEditorLayout());
+    if (!w) {
         std::fprintf(stderr, "icon_editor_bench: ICON2.WIN is missing\n");
         return 1;
     }

@@ -2,6 +2,7 @@
 // programs expect of them: controls at the indices the dialogs address,
 // keyboard keys on the right buttons, legible colour schemes.
 
+#include "desktop/commands.h"
 #include "tools/formats/formats.h"
 #include "tools/formats/image_files.h"
 #include "tools/formats/menu_file.h"
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,6 +219,43 @@ TEST(DiskData, MenuItemsStandAtTheCommandPositions) {
             EXPECT_EQ(items[i][0] != '-', command)
                 << "menu " << m << " item " << i << " " << items[i];
         }
+    }
+}
+
+// The named places where the dialogs join the menu hold those dialogs' items.
+TEST(DiskData, TheNamedCommandPlacesHoldTheirItems) {
+    using namespace desktop;
+    const std::pair<MenuPosition, const char*> named[] = {
+        {kRunProgramItem, "Run Program..."},
+        {kDesktopPatternItem, "Desktop Pattern..."},
+        {kIconTextColourItem, "Icon Text Color..."},
+        {kSelectedTextColourItem, "Selected Text Color..."},
+        {kSelectionPatternItem, "Selection Pattern..."},
+        {kTitleTextColourItem, "Title Text Color..."},
+        {kTitlePatternItem, "Title Pattern..."},
+        {kSetTimeItem, "Set Time..."},
+        {kSetDateItem, "Set Date..."},
+        {kSnapIconsItem, "Snap Icons..."},
+        {kScreenSaverItem, "Screen Saver..."},
+        {kMouseSpeedItem, "Mouse Speed..."},
+        {kColourSchemeItem, "Color Scheme..."},
+        {kIconEditorItem, "Icon Editor..."},
+        {kAssociationsItem, "Associations..."},
+        {kUsingHelpItem, "Using Help"},
+        {kHelpContentsItem, "Contents"},
+        {kHelpDesktopItem, "The Desktop"},
+        {kHelpIconsItem, "Icons and Groups"},
+        {kHelpSettingsItem, "Settings"},
+        {kAboutItem, "About Karvel..."},
+    };
+    auto menus = formats::ReadMenuBytes(DiskFile("KARVEL.MNU"), "KARVEL.MNU");
+    ASSERT_TRUE(menus) << menus.error;
+    for (const auto& [at, item] : named) {
+        ASSERT_LT(static_cast<size_t>(at.menu), menus.value->menus.size()) << item;
+        const std::vector<std::string>& items =
+            menus.value->menus[static_cast<size_t>(at.menu)].items;
+        ASSERT_LT(static_cast<size_t>(at.item), items.size()) << item;
+        EXPECT_EQ(items[static_cast<size_t>(at.item)], item);
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,11 @@ enum ProgramControl {
     kProgramIcon = 9,
     kProgramPreview = 10,
     kBatchFile = 11,
-    kProgramControls = 12,
 };
 enum GroupControl {
     kGroupIcon = 4,
     kGroupFile = 6,
     kGroupPreview = 7,
-    kGroupControls = 8,
 };
 
 // A field shows only what it holds, but a title or command line read from a
@@ -217,90 +216,96 @@ std::string LabelOf(const GroupEntry& e) {
     return e.icon ? e.icon->label : std::string();
 }
 
-// What the program dialog shows and returns.
-struct ProgramDraft {
-    std::string title, command, file;
-    FieldText title_field, command_field, file_field;
-    Preview preview{"DEFAULT.ICN", -1, {}};
+// What tells the program dialog and the group dialog apart: the kind of
+// entry, their window files, titles, item file extensions, default icons,
+// the places of their controls, and how their item files are read and
+// written. The preview and the buttons are told apart by place and index
+// only; -1 is a control the dialog does not have.
+struct ItemDraft;
+struct ItemWindow {
+    EntryKind kind = KindProgram;
+    std::string_view file, new_title, change_title, extension, default_icon;
+    int command = -1; // the command line field
+    int name = -1;    // the item file's name without its extension
+    int browse = -1, icon = -1, batch = -1, preview = -1;
+    std::span<const toolkit::ControlSlot> layout;
+    // What the entry's item file gives the draft beyond its label and name.
+    void (*read)(const std::string& file, ItemDraft& draft) = nullptr;
+    // The item file's text for the draft: a new one, or the one that
+    // replaces old_file.
+    std::string (*text)(const ItemDraft& draft, const std::string* old_file) = nullptr;
 };
 
-// Runs i-new.win until OK or Cancel; true for OK, with the draft's texts
-// taken from the fields.
-bool RunProgramWindow(ProgramDraft& draft, bool is_new) {
+constexpr toolkit::ControlSlot kProgramLayout[] = {
+    {kTitle, toolkit::ControlType::TextField},
+    {kCommand, toolkit::ControlType::TextField},
+    {kProgramFile, toolkit::ControlType::TextField},
+    {kProgramPreview, toolkit::kAnyKind},
+    {kBatchFile, toolkit::kAnyKind},
+};
+constexpr toolkit::ControlSlot kGroupLayout[] = {
+    {kTitle, toolkit::ControlType::TextField},
+    {kGroupFile, toolkit::ControlType::TextField},
+    {kGroupPreview, toolkit::kAnyKind},
+};
+
+// What the program or the group dialog shows and returns: a group's has no
+// command line.
+struct ItemDraft {
+    explicit ItemDraft(const ItemWindow& of)
+        : window(of), preview{std::string(of.default_icon), -1, {}} {}
+    const ItemWindow& window;
+    std::string title, command, file;
+    FieldText title_field, command_field, file_field;
+    Preview preview;
+};
+
+// Browse: a program of the directory chosen replaces the command line.
+void BrowseForCommand(toolkit::Window* w, ItemDraft& draft) {
+    std::string name;
+    int chosen = 0;
+    Nested(w, [&] { chosen = toolkit::FileDialog("Browse", kProgramPatterns, name, 0, 1); });
+    if (chosen == 1)
+        FieldPut(draft.window.command, PathJoin("", toolkit::Kit().LastDirectory, name, ""),
+                 draft.command_field);
+}
+
+// Runs the draft's window until OK or Cancel; true for OK, with the draft's
+// texts taken from the fields.
+bool RunItemWindow(ItemDraft& draft, bool is_new) {
+    const ItemWindow& of = draft.window;
     toolkit::Window* w =
-        toolkit::WindowOpen("i-new.win", is_new ? "New Program" : "Change Properties - PROGRAM");
+        toolkit::WindowOpen(of.file, is_new ? of.new_title : of.change_title, of.layout);
     if (!w)
         return false;
-    if (toolkit::Kit().ControlCount < kProgramControls) {
-        toolkit::WindowClose(w);
-        return false;
-    }
-    draft.preview.Show(kProgramPreview);
+    draft.preview.Show(of.preview);
     if (!is_new) {
         FieldPut(kTitle, draft.title, draft.title_field);
-        FieldPut(kCommand, draft.command, draft.command_field);
-        FieldPut(kProgramFile, draft.file, draft.file_field);
+        if (of.command >= 0)
+            FieldPut(of.command, draft.command, draft.command_field);
+        FieldPut(of.name, draft.file, draft.file_field);
     }
     int r = -1;
     while ((r = toolkit::DialogRun(w)) != kCancel) {
+        if (r < 0) // never one of the controls the dialog lacks
+            continue;
         if (r == kOk) {
-            if (!RefusesName(w, kProgramFile, draft.file_field, ".PGM"))
+            if (!RefusesName(w, of.name, draft.file_field, of.extension))
                 break;
-        } else if (r == kBrowse) {
-            std::string name;
-            int chosen = 0;
-            Nested(w,
-                   [&] { chosen = toolkit::FileDialog("Browse", kProgramPatterns, name, 0, 1); });
-            if (chosen == 1)
-                FieldPut(kCommand, PathJoin("", toolkit::Kit().LastDirectory, name, ""),
-                         draft.command_field);
-        } else if (r == kProgramIcon) {
+        } else if (r == of.browse) {
+            BrowseForCommand(w, draft);
+        } else if (r == of.icon) {
             draft.preview.Choose(w);
-        } else if (r == kBatchFile) {
+        } else if (r == of.batch) {
             Nested(w, [] { BatchFileDialog(); });
         }
     }
     draft.title = FieldTake(kTitle, draft.title_field);
-    draft.command = FieldTake(kCommand, draft.command_field);
-    draft.file = UpperCase(FieldTake(kProgramFile, draft.file_field)) + ".PGM";
+    if (of.command >= 0)
+        draft.command = FieldTake(of.command, draft.command_field);
+    draft.file = UpperCase(FieldTake(of.name, draft.file_field)) + std::string(of.extension);
     CutTo(draft.title, kTextLimit);
     CutTo(draft.command, kCommandLimit);
-    IconFree(draft.preview.icon);
-    toolkit::WindowClose(w);
-    return r == kOk;
-}
-
-// What the group dialog shows and returns.
-struct GroupDraft {
-    std::string title, file;
-    FieldText title_field, file_field;
-    Preview preview{"GROUP.ICN", -1, {}};
-};
-
-bool RunGroupWindow(GroupDraft& draft, bool is_new) {
-    toolkit::Window* w =
-        toolkit::WindowOpen("i-newg.win", is_new ? "New Group" : "Change Properties - GROUP");
-    if (!w)
-        return false;
-    if (toolkit::Kit().ControlCount < kGroupControls) {
-        toolkit::WindowClose(w);
-        return false;
-    }
-    draft.preview.Show(kGroupPreview);
-    if (!is_new) {
-        FieldPut(kTitle, draft.title, draft.title_field);
-        FieldPut(kGroupFile, draft.file, draft.file_field);
-    }
-    int r = -1;
-    while ((r = toolkit::DialogRun(w)) != kCancel) {
-        if (r == kOk && !RefusesName(w, kGroupFile, draft.file_field, ".GRP"))
-            break;
-        if (r == kGroupIcon)
-            draft.preview.Choose(w);
-    }
-    draft.title = FieldTake(kTitle, draft.title_field);
-    draft.file = UpperCase(FieldTake(kGroupFile, draft.file_field)) + ".GRP";
-    CutTo(draft.title, kTextLimit);
     IconFree(draft.preview.icon);
     toolkit::WindowClose(w);
     return r == kOk;
@@ -320,6 +325,88 @@ std::string GroupBodyKept(std::string_view file) {
     return text ? formats::GroupBodyFromText(*text) : std::string(formats::kNewGroupBody);
 }
 
+// An item file that cannot be read leaves the default icon and an empty
+// command line; OK writes it afresh.
+void ReadProgram(const std::string& file, ItemDraft& draft) {
+    ProgramItem item;
+    if (!ProgramItemRead(file, item))
+        return;
+    draft.command = item.command;
+    if (!item.icon_file.empty())
+        draft.preview.icon_file = item.icon_file;
+}
+
+std::string ProgramText(const ItemDraft& draft, const std::string*) {
+    return formats::ItemText({draft.title, draft.preview.icon_file, draft.command}, Centre());
+}
+
+void ReadGroup(const std::string& file, ItemDraft& draft) {
+    if (std::string icon = GroupIconOf(file); !icon.empty())
+        draft.preview.icon_file = icon;
+}
+
+std::string GroupText(const ItemDraft& draft, const std::string* old_file) {
+    std::string body = old_file ? GroupBodyKept(*old_file) : std::string(formats::kNewGroupBody);
+    return formats::TitledGroupText(draft.title, draft.preview.icon_file, body);
+}
+
+constexpr ItemWindow kProgramWindow{.kind = KindProgram,
+                                    .file = "i-new.win",
+                                    .new_title = "New Program",
+                                    .change_title = "Change Properties - PROGRAM",
+                                    .extension = ".PGM",
+                                    .default_icon = "DEFAULT.ICN",
+                                    .command = kCommand,
+                                    .name = kProgramFile,
+                                    .browse = kBrowse,
+                                    .icon = kProgramIcon,
+                                    .batch = kBatchFile,
+                                    .preview = kProgramPreview,
+                                    .layout = kProgramLayout,
+                                    .read = ReadProgram,
+                                    .text = ProgramText};
+constexpr ItemWindow kGroupWindow{.kind = KindGroup,
+                                  .file = "i-newg.win",
+                                  .new_title = "New Group",
+                                  .change_title = "Change Properties - GROUP",
+                                  .extension = ".GRP",
+                                  .default_icon = "GROUP.ICN",
+                                  .name = kGroupFile,
+                                  .icon = kGroupIcon,
+                                  .preview = kGroupPreview,
+                                  .layout = kGroupLayout,
+                                  .read = ReadGroup,
+                                  .text = GroupText};
+
+// The program or the group dialog for a new entry (-1) or that entry.
+void ItemDialog(const ItemWindow& of, int entry) {
+    bool is_new = entry < 0;
+    if (is_new ? GroupIsFull() : !IsEntryOfKind(entry, of.kind))
+        return;
+    ItemDraft draft(of);
+    std::string old_file;
+    if (!is_new) {
+        const GroupEntry& e = Desk().group.entries[static_cast<size_t>(entry)];
+        old_file = e.fileName;
+        draft.title = LabelOf(e);
+        draft.file = WithoutExtension(e.fileName);
+        of.read(e.fileName, draft);
+    }
+    if (!RunItemWindow(draft, is_new))
+        return;
+    // Made before anything is written: the new name may be the old one.
+    std::string text = of.text(draft, is_new ? nullptr : &old_file);
+    if (!MayWrite(draft.file, is_new ? nullptr : &old_file))
+        return;
+    if (!WriteReplacing(draft.file, text))
+        return;
+    const std::string& icon_file = draft.preview.icon_file;
+    if (is_new)
+        AddEntry(of.kind, draft.file, icon_file, draft.title);
+    else
+        ReplaceEntry(entry, of.kind, draft.file, icon_file, draft.title);
+}
+
 } // namespace
 
 void NewItemDialog() {
@@ -337,66 +424,11 @@ void NewItemDialog() {
 }
 
 void ProgramDialog(int entry) {
-    bool is_new = entry < 0;
-    if (is_new ? GroupIsFull() : !IsEntryOfKind(entry, KindProgram))
-        return;
-    ProgramDraft draft;
-    std::string old_file;
-    if (!is_new) {
-        const GroupEntry& e = Desk().group.entries[static_cast<size_t>(entry)];
-        old_file = e.fileName;
-        draft.title = LabelOf(e);
-        draft.file = WithoutExtension(e.fileName);
-        // An item file that cannot be read leaves the default icon and an
-        // empty command line; OK writes it afresh.
-        ProgramItem item;
-        if (ProgramItemRead(e.fileName, item)) {
-            draft.command = item.command;
-            if (!item.icon_file.empty())
-                draft.preview.icon_file = item.icon_file;
-        }
-    }
-    if (!RunProgramWindow(draft, is_new))
-        return;
-    if (!MayWrite(draft.file, is_new ? nullptr : &old_file))
-        return;
-    const std::string& icon_file = draft.preview.icon_file;
-    if (!WriteReplacing(draft.file,
-                        formats::ItemText({draft.title, icon_file, draft.command}, Centre())))
-        return;
-    if (is_new)
-        AddEntry(KindProgram, draft.file, icon_file, draft.title);
-    else
-        ReplaceEntry(entry, KindProgram, draft.file, icon_file, draft.title);
+    ItemDialog(kProgramWindow, entry);
 }
 
 void GroupDialog(int entry) {
-    bool is_new = entry < 0;
-    if (is_new ? GroupIsFull() : !IsEntryOfKind(entry, KindGroup))
-        return;
-    GroupDraft draft;
-    std::string old_file;
-    if (!is_new) {
-        const GroupEntry& e = Desk().group.entries[static_cast<size_t>(entry)];
-        old_file = e.fileName;
-        draft.title = LabelOf(e);
-        draft.file = WithoutExtension(e.fileName);
-        if (std::string icon = GroupIconOf(e.fileName); !icon.empty())
-            draft.preview.icon_file = icon;
-    }
-    if (!RunGroupWindow(draft, is_new))
-        return;
-    // Read before anything is written: the new name may be the old one.
-    std::string body = is_new ? std::string(formats::kNewGroupBody) : GroupBodyKept(old_file);
-    if (!MayWrite(draft.file, is_new ? nullptr : &old_file))
-        return;
-    const std::string& icon_file = draft.preview.icon_file;
-    if (!WriteReplacing(draft.file, formats::TitledGroupText(draft.title, icon_file, body)))
-        return;
-    if (is_new)
-        AddEntry(KindGroup, draft.file, icon_file, draft.title);
-    else
-        ReplaceEntry(entry, KindGroup, draft.file, icon_file, draft.title);
+    ItemDialog(kGroupWindow, entry);
 }
 
 void ChangeProperties(int entry) {

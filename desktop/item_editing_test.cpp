@@ -226,6 +226,65 @@ TEST_F(ItemEditing, CancelAndADeclinedOverwriteLeaveEverythingAsItWas) {
     EXPECT_NE(Titles().find("WARNING!"), std::string::npos);
 }
 
+// A window file of `count` controls: OK (Enter) and Cancel (Esc) as in the
+// item dialogs' files, then labels only, where those have their fields.
+std::string ButtonsAndLabels(int count) {
+    std::string bytes;
+    auto word = [&bytes](int v) {
+        bytes += static_cast<char>(v & 0xFF);
+        bytes += static_cast<char>((v >> 8) & 0xFF);
+    };
+    word(20), word(100), word(620), word(380), word(count);
+    for (int i = 0; i < count; ++i) {
+        bool button = i < 2;
+        bytes += static_cast<char>(button ? toolkit::ControlType::PushButton
+                                          : toolkit::ControlType::Label);
+        word(36 + 40 * i), word(128), word(70 + 40 * i), word(140);
+        bytes += ";";
+        bytes += static_cast<char>(i == 0 ? 13 : i == 1 ? 27 : 0);
+        bytes += std::string(5, '\0');
+    }
+    return bytes;
+}
+
+// The program and the group dialog, new or changing, give up before anything
+// runs when their window file lacks the fields they fill: no item file is
+// written and the group stays as it was.
+TEST_F(ItemEditing, AWindowFileWithoutTheDialogsFieldsChangesNothing) {
+    Write("GAMES.GRP", "Games\nGROUP.ICN\n\n[PROGRAMS]\n*\n*END*\n");
+    Load("[PROGRAMS]\nCALC.PGM 40 60\n*\n\n[GROUPS]\nGAMES.GRP 130 60\n*\n*END*\n");
+    std::string group = Read("KVMAIN.GRP");
+    std::vector<uint8_t> before = Screen();
+    // A dialog that did start is told and cancelled, so that the test ends.
+    toolkit::Kit().hooks.dialog_start = [this](toolkit::Window* w) {
+        shown.push_back({w->title, {}, {}});
+        Script("key ESC\n");
+    };
+    struct Case {
+        const char* file;
+        int controls;
+        bool program;
+        int entry;
+    };
+    for (Case c : {Case{"I-NEW.WIN", 0, true, -1}, Case{"I-NEW.WIN", 14, true, 0},
+                   Case{"I-NEWG.WIN", 0, false, -1}, Case{"I-NEWG.WIN", 10, false, 1}}) {
+        std::string what = std::string(c.file) + " of " + std::to_string(c.controls) + " controls";
+        machine.WriteFile(std::string("KARVEL/") + c.file, ButtonsAndLabels(c.controls));
+        shown.clear();
+        if (c.program)
+            ProgramDialog(c.entry);
+        else
+            GroupDialog(c.entry);
+        EXPECT_EQ(Titles(), "") << what;
+        EXPECT_EQ(toolkit::Kit().ControlCount, 0) << what;
+        EXPECT_TRUE(Screen() == before) << what;
+        EXPECT_EQ(Names(), "CALC.PGM GAMES.GRP ") << what;
+        EXPECT_EQ(Read("KVMAIN.GRP"), group) << what;
+        EXPECT_EQ(Read("CALC.PGM"), "Calculator\r\nCALC.ICN\r\n319 239\r\nC:\\KARVEL\\CALC.EXE\r\n")
+            << what;
+    }
+}
+
 TEST_F(ItemEditing, ANewIconChosenAfterTheDialogWasDraggedShowsInsideIt) {
     GroupLoad("KVMAIN.GRP");
     std::vector<uint8_t> before = Screen();

@@ -133,13 +133,16 @@ int RunInstallDialog(toolkit::Window* window, Run& run) {
 // The install dialog; false when it was cancelled or cannot be shown.
 bool AskTarget(Run& run) {
     MakeCurrent(run.start_drive);
-    toolkit::Window* window = toolkit::WindowOpen("kv-instl.win", "Install");
+    // The drive field and list, the two arrows beside the list (used for
+    // their places) and the directory field.
+    constexpr toolkit::ControlSlot kLayout[] = {{2, toolkit::ControlType::TextField},
+                                                {3, toolkit::ControlType::ListBox},
+                                                {4, toolkit::kAnyKind},
+                                                {5, toolkit::kAnyKind},
+                                                {7, toolkit::ControlType::TextField}};
+    toolkit::Window* window = toolkit::WindowOpen("kv-instl.win", "Install", kLayout);
     if (!window)
         return false;
-    if (toolkit::Kit().ControlCount < 8) {
-        toolkit::WindowClose(window);
-        return false;
-    }
     FillDriveList(run);
     toolkit::ListDraw(*toolkit::Kit().ControlList[3], 0, static_cast<int>(run.drives.size()), 0,
                       run.drives);

@@ -207,21 +207,25 @@ TEST_F(InstallerTest, DownOnTheDriveListChoosesTheNextDrive) {
               "@ECHO OFF \r\nD: \r\nCD \\karvel \r\nEXIT \r\nKARVEL2 \r\nPROGRAM \r\n");
 }
 
+// The install dialog's controls, in the kinds and order of the shipped file,
+// on a frame from x = 10 to 630 with a directory field 500 pixels wide.
+std::vector<toolkit::testing::ControlSpec> WideInstallControls() {
+    using toolkit::ControlType;
+    return {{ControlType::PushButton, 290, 250, 370, 272, "Install", 13},
+            {ControlType::PushButton, 390, 250, 470, 272, "Cancel", 27},
+            {ControlType::TextField, 16, 174, 80, 194},
+            {ControlType::ListBox, 16, 200, 80, 283, "", 0, 0, 0, 0, 0, 1},
+            {ControlType::PushButton, 82, 200, 98, 216, "\x1E", 0, 0, 0, 0, 0, 1},
+            {ControlType::PushButton, 82, 267, 98, 283, "\x1F", 0, 0, 0, 0, 0, 1},
+            {ControlType::Label, 120, 158, 200, 170, "Directory:"},
+            {ControlType::TextField, 120, 174, 620, 194}};
+}
+
 TEST_F(InstallerTest, ADirectoryTooLongForTheAdviceLineIsRefusedBeforeCopying) {
     // The shipped dialog's field holds fewer characters than the limit; this
     // one holds more, as a changed window file may.
-    using toolkit::ControlType;
-    using toolkit::testing::ControlSpec;
-    std::ofstream(disk / "KV-INSTL.WIN", std::ios::binary) << toolkit::testing::WinBytes(
-        10, 130, 630, 300,
-        {{ControlType::PushButton, 290, 250, 370, 272, "Install", 13},
-         {ControlType::PushButton, 390, 250, 470, 272, "Cancel", 27},
-         {ControlType::TextField, 16, 174, 80, 194},
-         {ControlType::ListBox, 16, 200, 80, 283, "", 0, 0, 0, 0, 0, 1},
-         {ControlType::PushButton, 82, 200, 98, 216, "\x1E", 0, 0, 0, 0, 0, 1},
-         {ControlType::PushButton, 82, 267, 98, 283, "\x1F", 0, 0, 0, 0, 0, 1},
-         {ControlType::Label, 120, 158, 200, 170, "Directory:"},
-         {ControlType::TextField, 120, 174, 620, 194}});
+    std::ofstream(disk / "KV-INSTL.WIN", std::ios::binary)
+        << toolkit::testing::WinBytes(10, 130, 630, 300, WideInstallControls());
     answers["Install"] = {"click 300 184\n" + Backspaces(7) + "type \"\\\\" + std::string(36, 'x') +
                               "\"\nkey ENTER\n",
                           "key ESC\n"};
@@ -230,6 +234,24 @@ TEST_F(InstallerTest, ADirectoryTooLongForTheAdviceLineIsRefusedBeforeCopying) {
     EXPECT_TRUE(Said("at most 36 characters fit."));
     EXPECT_EQ(Count("Installing"), 0);
     EXPECT_TRUE(fs::is_empty(machine_under_test->c_root));
+}
+
+// An install dialog whose file lacks its fields or its list is not shown:
+// the installer ends as after Cancel, and nothing is copied.
+TEST_F(InstallerTest, AnInstallWindowWithoutItsFieldsEndsAsCancelled) {
+    std::vector<toolkit::testing::ControlSpec> label_for_directory = WideInstallControls();
+    label_for_directory[7].type = toolkit::ControlType::Label;
+    std::vector<toolkit::testing::ControlSpec> no_directory = WideInstallControls();
+    no_directory.pop_back();
+    for (const auto& controls : {label_for_directory, no_directory}) {
+        std::ofstream(disk / "KV-INSTL.WIN", std::ios::binary)
+            << toolkit::testing::WinBytes(10, 130, 630, 300, controls);
+        titles.clear();
+        EXPECT_EQ(Install(), 0);
+        EXPECT_EQ(titles, (std::vector<std::string>{"Welcome"}));
+        EXPECT_TRUE(fs::is_empty(machine_under_test->c_root));
+        EXPECT_EQ(dos::getdisk(), 0);
+    }
 }
 
 TEST_F(InstallerTest, AnExistingFileAsksAndSkipKeepsIt) {

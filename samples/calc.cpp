@@ -60,9 +60,10 @@ int main() {
     toolkit::GraphicsOpen(0, 0, 1);
     toolkit::SchemeLoad("blue-yel.clr");
     PaintBackground();
-    toolkit::Window* window = toolkit::WindowOpen("calc.win", "Calculator");
-    if (!window || toolkit::Kit().ControlCount <= kClose) {
-        toolkit::WindowClose(window);
+    constexpr toolkit::ControlSlot kLayout[] = {{kDisplay, toolkit::ControlType::TextField},
+                                                {kClose, toolkit::kAnyKind}};
+    toolkit::Window* window = toolkit::WindowOpen("calc.win", "Calculator", kLayout);
+    if (!window) {
         toolkit::GraphicsClose();
         dos::printf("CALC cannot open its window file CALC.WIN.\n");
         return 1;

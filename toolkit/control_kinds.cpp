@@ -45,19 +45,33 @@ void DrawIcon(Control& c) {
     IconDraw(c, 0);
 }
 
+using F = FocusStop;
+using C = ClickFocus;
+
 constexpr std::array<ControlKind, kControlTypeCount> kKinds = {{
-    // is_type, hittable, text, back, clear_inset, text_indent, draw, click
-    {true, true, &S::ButtonText, &S::ButtonFace, 1, 4, DrawButton, ButtonClick},
-    {true, true, &S::CheckMark, &S::CheckBack, 1, 4, DrawCheckBox, CheckBoxClick},
-    {true, true, &S::FieldText, &S::FieldBack, 2, 6, DrawTextField, TextFieldClick},
-    {true, true, &S::ListText, &S::ListBack, 1, 4, DrawList, nullptr},
-    {true, true, &S::WindowText, &S::WindowBack, 1, 4, DrawVScroll, VScrollClick},
-    {true, true, &S::WindowText, &S::WindowBack, 1, 4, DrawHScroll, HScrollClick},
-    {true, true, &S::WindowText, &S::WindowBack, 1, 4, DrawProgress, nullptr},
+    // is_type, hittable, text, back, clear_inset, text_indent, draw, click,
+    // focus_stop, click_focus, space
+    {true, true, &S::ButtonText, &S::ButtonFace, 1, 4, DrawButton, ButtonClick, F::Always,
+     C::Captioned, ButtonSpace},
+    {true, true, &S::CheckMark, &S::CheckBack, 1, 4, DrawCheckBox, CheckBoxClick, F::Always,
+     C::Always, CheckBoxSpace},
+    {true, true, &S::FieldText, &S::FieldBack, 2, 6, DrawTextField, TextFieldClick, F::Always,
+     C::Always, nullptr},
+    {true, true, &S::ListText, &S::ListBack, 1, 4, DrawList, nullptr, F::WhenActive, C::Always,
+     ListSpace},
+    {true, true, &S::WindowText, &S::WindowBack, 1, 4, DrawVScroll, VScrollClick, F::Never,
+     C::Never, nullptr},
+    {true, true, &S::WindowText, &S::WindowBack, 1, 4, DrawHScroll, HScrollClick, F::Always,
+     C::Always, nullptr},
+    {true, true, &S::WindowText, &S::WindowBack, 1, 4, DrawProgress, nullptr, F::Never, C::Never,
+     nullptr},
     {}, // 7 is not a type
-    {true, false, &S::WindowText, &S::WindowBack, 0, 4, DrawLabel, nullptr},
-    {true, false, &S::WindowText, &S::WindowBack, 1, 4, DrawGroupBox, nullptr},
-    {true, true, &S::WindowText, &S::WindowBack, 1, 4, DrawIcon, IconClick},
+    {true, false, &S::WindowText, &S::WindowBack, 0, 4, DrawLabel, nullptr, F::Never, C::Never,
+     nullptr},
+    {true, false, &S::WindowText, &S::WindowBack, 1, 4, DrawGroupBox, nullptr, F::Never, C::Never,
+     nullptr},
+    {true, true, &S::WindowText, &S::WindowBack, 1, 4, DrawIcon, IconClick, F::Always, C::Never,
+     IconSpace},
 }};
 static_assert(kKinds.size() == static_cast<size_t>(ControlType::Icon) + 1);
 

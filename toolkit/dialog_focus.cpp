@@ -59,20 +59,15 @@ Control& At(int index) {
 }
 
 bool Focusable(const Control& c) {
-    switch (c.type) {
-    case ControlType::ListBox:
-        // A list that neither ends the loop nor has keys of its own only
-        // shows a picture (the icon editor's icon at its actual size).
-        return c.exit != 0 || c.on_step || c.on_key || c.on_tab || c.on_letter;
-    case ControlType::PushButton:
-    case ControlType::CheckBox:
-    case ControlType::TextField:
-    case ControlType::HScrollBar:
-    case ControlType::Icon:
+    switch (KindOf(c.type).focus_stop) {
+    case FocusStop::Always:
         return true;
-    default:
-        return false;
+    case FocusStop::WhenActive:
+        return c.exit != 0 || c.on_step || c.on_key || c.on_tab || c.on_letter;
+    case FocusStop::Never:
+        break;
     }
+    return false;
 }
 
 // The controls that can take the focus, in visual order.
@@ -136,37 +131,11 @@ bool IsLetter(int ch) {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
 
-// Whether Space means something of the control's own kind.
+// Whether Space means something of the control's own kind. A control with
+// stops of its own (the help page's links) leaves it to its owner, who
+// knows which stop is marked.
 bool Pressable(const Control& c) {
-    return c.type == ControlType::PushButton || c.type == ControlType::CheckBox ||
-           c.type == ControlType::Icon ||
-           // A list with stops of its own (the help page's links) leaves
-           // Space to its owner.
-           (c.type == ControlType::ListBox && !c.on_tab);
-}
-
-std::optional<int> Press(int index) {
-    Control& c = At(index);
-    switch (c.type) {
-    case ControlType::PushButton:
-        ButtonDraw(c, 1);
-        machine::delay(kPressedLookMs);
-        ButtonDraw(c, 0);
-        return index;
-    case ControlType::CheckBox:
-        CheckBoxToggle(c);
-        return std::nullopt;
-    case ControlType::Icon:
-        IconTrack(c);
-        if (c.exit != 0)
-            return index;
-        return std::nullopt;
-    case ControlType::ListBox:
-        Kit().DoubleClicked = 1;
-        return index;
-    default:
-        return std::nullopt;
-    }
+    return KindOf(c.type).space != nullptr && !c.on_tab;
 }
 
 std::vector<std::pair<const Window*, FocusMemory>>& Remembered() {
@@ -174,6 +143,32 @@ std::vector<std::pair<const Window*, FocusMemory>>& Remembered() {
 }
 
 } // namespace
+
+std::optional<int> ButtonSpace(int index) {
+    Control& c = At(index);
+    ButtonDraw(c, 1);
+    machine::delay(kPressedLookMs);
+    ButtonDraw(c, 0);
+    return index;
+}
+
+std::optional<int> CheckBoxSpace(int index) {
+    CheckBoxToggle(At(index));
+    return std::nullopt;
+}
+
+// As a double click on the selected line.
+std::optional<int> ListSpace(int index) {
+    Kit().DoubleClicked = 1;
+    return index;
+}
+
+// As a click: an icon with the exit flag ends the loop.
+std::optional<int> IconSpace(int index) {
+    Control& c = At(index);
+    IconTrack(c);
+    return c.exit != 0 ? std::optional<int>(index) : std::nullopt;
+}
 
 void FrameShow(DialogLoopState& loop, bool on) {
     if (loop.framed == on)
@@ -214,17 +209,15 @@ int FocusStart() {
 bool TakesClickFocus(const Control& c) {
     if (!Focusable(c))
         return false;
-    switch (c.type) {
-    case ControlType::TextField:
-    case ControlType::ListBox:
-    case ControlType::CheckBox:
-    case ControlType::HScrollBar:
+    switch (KindOf(c.type).click_focus) {
+    case ClickFocus::Always:
         return true;
-    case ControlType::PushButton:
+    case ClickFocus::Captioned:
         return c.text.size() > 1;
-    default:
-        return false;
+    case ClickFocus::Never:
+        break;
     }
+    return false;
 }
 
 void FocusFrameToggle(int index) {
@@ -261,7 +254,7 @@ std::optional<int> FocusKey(int ch, int scan, DialogLoopState& loop, bool* handl
         return std::nullopt;
     if (ch == kSpace && on_control && At(loop.focus).type != ControlType::TextField) {
         if (Pressable(At(loop.focus)))
-            return Press(loop.focus);
+            return KindOf(At(loop.focus).type).space(loop.focus);
         // Never typed into a field: the focus is elsewhere.
         if (int k = WindowKey(loop, ch, scan); k >= 0)
             return k;

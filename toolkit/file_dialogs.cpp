@@ -172,11 +172,9 @@ int FileOpenDialog(std::string_view title, std::string_view pattern, std::string
     }
     if (files.names.size() == kMaxFiles)
         MessageBox(kTooManyFiles, 2);
-    Window* w = WindowOpen("file.win", title);
-    if (w != nullptr && !ControlsAre({kButton, kButton, kList, kScroll, kButton, kButton})) {
-        WindowClose(w);
-        w = nullptr;
-    }
+    constexpr ControlSlot kLayout[] = {{kOk, kButton},  {kCancel, kButton}, {kNames, kList},
+                                       {kBar, kScroll}, {kUp, kButton},     {kDown, kButton}};
+    Window* w = WindowOpen("file.win", title, kLayout);
     if (w == nullptr) {
         files.Clear();
         return 0;
@@ -234,6 +232,21 @@ enum Chooser {
     kDirectories = 12,
     kFileBar = 13,
     kDirectoryBar = 14,
+};
+constexpr ControlSlot kChooserLayout[] = {
+    {kOk, kButton},
+    {kCancel, kButton},
+    {kFileUp, kButton},
+    {kFileDown, kButton},
+    {kPattern, ControlType::TextField},
+    {kApply, kButton},
+    {kPath, ControlType::Label},
+    {kDirUp, kButton},
+    {kDirDown, kButton},
+    {kFiles, kList},
+    {kDirectories, kList},
+    {kFileBar, kScroll},
+    {kDirectoryBar, kScroll},
 };
 
 struct FileChooser {
@@ -352,15 +365,9 @@ int FileDialog(std::string_view title, std::string_view pattern, std::string& re
     ch.pattern = pattern.substr(0, kTextFieldCapacity);
     ch.floppies = floppies;
     ch.hard_disks = hard_disks;
-    Window* w = WindowOpen("file2.win", title);
+    Window* w = WindowOpen("file2.win", title, kChooserLayout);
     if (w == nullptr)
         return 0;
-    if (!ControlsAre({kButton, kButton, std::nullopt, std::nullopt, kButton, kButton,
-                      ControlType::TextField, kButton, ControlType::Label, kButton, kButton, kList,
-                      kList, kScroll, kScroll})) {
-        WindowClose(w);
-        return 0;
-    }
     if (!Kit().FileDialogFirstUse) {
         dos::setdisk(Kit().LastDrive);
         dos::chdir(Kit().LastDirectory);

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,6 +54,23 @@ void CursorHide(const Control& field);
 // ---- Control kinds ------------------------------------------------------------------
 using SchemeColour = int16_t ColourSchemeRecord::*;
 
+// Whether Tab stops at a control of the kind.
+enum class FocusStop : uint8_t {
+    Never,
+    Always,
+    // Only one that ends the loop or has keys of its own: a list that does
+    // neither only shows a picture (the icon editor's icon at actual size).
+    WhenActive,
+};
+// Whether a press on a control of the kind takes the focus there.
+enum class ClickFocus : uint8_t {
+    Never,
+    Always,
+    // Only with a caption of more than one character: the small arrow buttons
+    // and colour swatches work on the control beside them.
+    Captioned,
+};
+
 struct ControlKind {
     bool is_type = false;  // 7 is not a control type
     bool hittable = false; // labels and group boxes are never under the pointer
@@ -65,6 +81,11 @@ struct ControlKind {
     void (*draw)(Control& control) = nullptr; // the look of a new control
     // What a press on it does in the dialog loop (nullptr: nothing).
     ClickOutcome (*click)(int index, DialogLoopState& loop) = nullptr;
+    FocusStop focus_stop = FocusStop::Never;
+    ClickFocus click_focus = ClickFocus::Never;
+    // What Space does while it has the focus (nullptr: nothing of its own):
+    // the index that ends the loop, or nothing.
+    std::optional<int> (*space)(int index) = nullptr;
 };
 
 // nullptr for a byte that is no control type.
@@ -78,6 +99,11 @@ ClickOutcome TextFieldClick(int index, DialogLoopState& loop);
 ClickOutcome VScrollClick(int index, DialogLoopState& loop);
 ClickOutcome HScrollClick(int index, DialogLoopState& loop);
 ClickOutcome IconClick(int index, DialogLoopState& loop);
+// Space on the focused control of the kinds that use it (dialog_focus.cpp).
+std::optional<int> ButtonSpace(int index);
+std::optional<int> CheckBoxSpace(int index);
+std::optional<int> ListSpace(int index);
+std::optional<int> IconSpace(int index);
 // An icon's selection logic, also run for icons with the exit flag.
 void IconTrack(Control& icon);
 // A check box's toggle, with the rest of its one-of-many group cleared.
@@ -135,8 +161,5 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& strings, int fi
 inline int MessageOffset(bool titled) {
     return titled ? 20 : 35;
 }
-// True when the current window provides these control types at indices 0, 1, ...
-// (nullopt: any type at that index).
-bool ControlsAre(std::initializer_list<std::optional<ControlType>> types);
 
 } // namespace toolkit

@@ -19,15 +19,10 @@ std::string At(const std::vector<std::string>& s, size_t i) {
 // The index that ended the loop, or -1 when the window did not open.
 int Ask(std::string_view window_file, const std::vector<std::string>& s, size_t answers, int n) {
     std::string title = At(s, answers);
-    Window* w = WindowOpen(window_file, title);
+    constexpr ControlSlot kAnswers[] = {{0, kButton}, {1, kButton}, {2, kButton}};
+    Window* w = WindowOpen(window_file, title, std::span(kAnswers).first(answers));
     if (w == nullptr)
         return -1;
-    bool fits =
-        answers == 3 ? ControlsAre({kButton, kButton, kButton}) : ControlsAre({kButton, kButton});
-    if (!fits) {
-        WindowClose(w);
-        return -1;
-    }
     for (size_t i = 0; i < answers; ++i) {
         Kit().ControlList[i]->text = At(s, i);
         ButtonDraw(*Kit().ControlList[i], 0);
@@ -40,18 +35,6 @@ int Ask(std::string_view window_file, const std::vector<std::string>& s, size_t 
 
 } // namespace
 
-bool ControlsAre(std::initializer_list<std::optional<ControlType>> types) {
-    if (Kit().ControlCount < static_cast<int>(types.size()))
-        return false;
-    size_t i = 0;
-    for (const std::optional<ControlType>& type : types) {
-        if (type && Kit().ControlList[i]->type != *type)
-            return false;
-        ++i;
-    }
-    return true;
-}
-
 int AskYesNo(const std::vector<std::string>& s, int n) {
     return Ask("yes-no.win", s, 2, n) == 0 ? 1 : 0;
 }
@@ -63,13 +46,10 @@ int AskYesNoCancel(const std::vector<std::string>& s, int n) {
 
 int AskText(std::string_view title) {
     Kit().TextBuffer.clear();
-    Window* w = WindowOpen("get-info.win", title);
+    constexpr ControlSlot kLayout[] = {{0, kButton}, {1, kButton}, {2, ControlType::TextField}};
+    Window* w = WindowOpen("get-info.win", title, kLayout);
     if (w == nullptr)
         return 0;
-    if (!ControlsAre({kButton, kButton, ControlType::TextField})) {
-        WindowClose(w);
-        return 0;
-    }
     gfx::setcolor(Kit().ColourScheme.WindowText);
     int k = DialogRun(w);
     Kit().TextBuffer = Kit().ControlList[2]->text;

@@ -133,24 +133,29 @@ TEST_F(StandardDialogsTest, AskTextLeavesTheTextInTheBuffer) {
     EXPECT_EQ(Kit().TextBuffer, "abc") << "the field starts empty each time";
 }
 
+// A window file that cannot be read, or one that lacks the controls a dialog
+// addresses (here one button, enough for none of them), counts as missing.
 TEST_F(StandardDialogsTest, DialogsWithoutTheirWindowAreCancelled) {
-    for (const char* name : {"yes-no.win", "yn-cncl.win", "get-info.win", "file.win", "file2.win"})
-        WriteFile("KARVEL/" + std::string(name), "\x01\x02");
     WriteFile("KARVEL/a.txt", "x");
     std::vector<uint8_t> before = Screen();
     std::string result = "untouched";
-    EXPECT_EQ(AskYesNo({"Y", "N", "T", "L"}, 1), 0);
-    EXPECT_EQ(AskYesNoCancel({"Y", "N", "C", "T", "L"}, 1), -1);
-    EXPECT_EQ(AskText("T"), 0);
-    EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 0);
-    EXPECT_EQ(FileDialog("OPEN", "*.txt", result, 0, 1), 0);
-    EXPECT_EQ(result, "untouched");
-    EXPECT_EQ(Difference(before, Screen()), "");
-    EXPECT_TRUE(seen.empty());
-    // A window that lacks the controls a dialog addresses counts as missing.
-    WriteWindow("yes-no.win", 170, 140, 470, 300, {{T::PushButton, 190, 260, 270, 284, ""}});
-    EXPECT_EQ(AskYesNo({"Y", "N", "T", "L"}, 1), 0);
-    EXPECT_EQ(Difference(before, Screen()), "");
+    for (bool readable : {false, true}) {
+        for (const char* name :
+             {"yes-no.win", "yn-cncl.win", "get-info.win", "file.win", "file2.win"})
+            if (readable)
+                WriteWindow(name, 170, 140, 470, 300, {{T::PushButton, 190, 260, 270, 284, ""}});
+            else
+                WriteFile("KARVEL/" + std::string(name), "\x01\x02");
+        EXPECT_EQ(AskYesNo({"Y", "N", "T", "L"}, 1), 0);
+        EXPECT_EQ(AskYesNoCancel({"Y", "N", "C", "T", "L"}, 1), -1);
+        EXPECT_EQ(AskText("T"), 0);
+        EXPECT_EQ(FileOpenDialog("OPEN", "*.txt", result), 0);
+        EXPECT_EQ(FileDialog("OPEN", "*.txt", result, 0, 1), 0);
+        EXPECT_EQ(result, "untouched");
+        EXPECT_EQ(Kit().ControlCount, 0);
+        EXPECT_EQ(Difference(before, Screen()), "");
+        EXPECT_TRUE(seen.empty());
+    }
 }
 
 TEST_F(StandardDialogsTest, FileOpenListsSortedLowerCaseNames) {

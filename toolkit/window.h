@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +94,20 @@ inline constexpr int kTextFieldCapacity = 256; // characters a text field can ho
 // memory error box (if even that fits) and returns nullptr. The viewport is
 // left at the whole screen, so controls are in absolute coordinates.
 Window* WindowOpen(std::string_view file_name, std::string_view title);
+
+// A control that a dialog addresses by its index in its window file, and the
+// kind it must be; kAnyKind for one used only for its place on the screen.
+struct ControlSlot {
+    int index = 0;
+    std::optional<ControlType> type;
+};
+inline constexpr std::optional<ControlType> kAnyKind = std::nullopt;
+// WindowOpen for a dialog that addresses its controls by index: also nullptr
+// when the file lacks a control of the layout or holds another kind there.
+// Such a window is closed again at once (as WindowClose does), so the dialog
+// gives up as it does for a missing file and never reaches past ControlList.
+Window* WindowOpen(std::string_view file_name, std::string_view title,
+                   std::span<const ControlSlot> layout);
 // Frees the window's controls, sets ControlCount to 0, then FrameClose.
 // Nothing happens for nullptr.
 void WindowClose(Window* window);

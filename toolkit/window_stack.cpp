@@ -121,6 +121,20 @@ Window* WindowOpen(std::string_view file_name, std::string_view title) {
     return w;
 }
 
+Window* WindowOpen(std::string_view file_name, std::string_view title,
+                   std::span<const ControlSlot> layout) {
+    Window* w = WindowOpen(file_name, title);
+    if (w == nullptr)
+        return nullptr;
+    for (const ControlSlot& slot : layout)
+        if (slot.index < 0 || slot.index >= Kit().ControlCount ||
+            (slot.type && Kit().ControlList[static_cast<size_t>(slot.index)]->type != *slot.type)) {
+            WindowClose(w);
+            return nullptr;
+        }
+    return w;
+}
+
 void WindowClose(Window* w) {
     if (w == nullptr)
         return;

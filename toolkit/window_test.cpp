@@ -182,6 +182,38 @@ TEST_F(WindowTest, MalformedFilesAreRefusedLikeMissingOnes) {
     WindowClose(parent);
 }
 
+// The layout form refuses a file that lacks a control the dialog addresses,
+// or holds another kind there, and leaves the screen as it found it.
+TEST_F(WindowTest, ALayoutTheFileDoesNotHoldClosesTheWindowAgain) {
+    WriteWindow("dialog.win", 100, 100, 300, 200,
+                {{T::PushButton, 120, 170, 190, 190, "OK"},
+                 {T::TextField, 120, 130, 280, 150},
+                 {T::Label, 200, 170, 280, 182, "note"}});
+    struct Case {
+        const char* what;
+        std::vector<ControlSlot> layout;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"nothing asked", {}, true},
+        {"every kind as in the file", {{0, T::PushButton}, {1, T::TextField}, {2, T::Label}}, true},
+        {"any kind at the last index", {{2, kAnyKind}}, true},
+        {"an index past the last control", {{0, T::PushButton}, {3, kAnyKind}}, false},
+        {"a negative index", {{-1, kAnyKind}}, false},
+        {"another kind", {{0, T::PushButton}, {1, T::Label}}, false},
+    };
+    std::vector<uint8_t> before = Screen();
+    for (const Case& c : cases) {
+        Window* w = WindowOpen("dialog.win", "D", c.layout);
+        EXPECT_EQ(w != nullptr, c.opens) << c.what;
+        EXPECT_EQ(Kit().ControlCount, c.opens ? 3 : 0) << c.what;
+        WindowClose(w);
+        EXPECT_EQ(Difference(before, Screen()), "") << c.what;
+    }
+    const ControlSlot any[] = {{0, kAnyKind}};
+    EXPECT_EQ(WindowOpen("nothing.win", "X", any), nullptr);
+}
+
 TEST_F(WindowTest, FrameOpenCentres) {
     Window* w = FrameOpen("", 201, 101, -1, -1);
     EXPECT_EQ(w->x1, 219);
