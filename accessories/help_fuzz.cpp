@@ -32,7 +32,7 @@ toolkit::Control TextArea() {
     constexpr toolkit::ControlSlot kTextArea[] = {{3, toolkit::ControlType::ListBox}};
     toolkit::Window* window = toolkit::WindowOpen("HELP1.WIN", "Help", kTextArea);
     Check(window != nullptr);
-    toolkit::Control area = *toolkit::ControlList[3];
+    toolkit::Control area = *toolkit::Kit().ControlList[3];
     area.on_step = nullptr;
     toolkit::WindowClose(window);
     return area;
