@@ -103,17 +103,15 @@ bool SameFile(const std::optional<std::string>& host_a, const std::optional<std:
     return host_a && host_b && fs::equivalent(*host_a, *host_b, ec);
 }
 
-bool Append(dos::File* out, const std::string& from) {
-    dos::File* in = dos::fopen(from, "rb");
-    if (!in)
-        return false;
+// Copies the rest of `in` to `out`: false when a write failed or the source
+// could not be read to its end.
+bool Append(dos::File* out, dos::File* in) {
     static char buffer[64 * 1024];
     size_t n;
     bool ok = true;
     while (ok && (n = dos::fread(buffer, 1, sizeof buffer, in)) > 0)
         ok = dos::fwrite(buffer, 1, n, out) == n;
-    dos::fclose(in);
-    return ok;
+    return ok && !dos::ferror(in);
 }
 
 std::string Thousands(uint64_t value) {
@@ -217,6 +215,7 @@ void CopyCommand(Shell&, std::string_view arguments) {
     };
     std::vector<Closed> closed; // in closing order
     int copied = 0;
+    bool join_broken = false; // a part of the joined file is missing
     for (const Match& source : sources) {
         std::string from = source_directory + source.name;
         std::string to = CopyTarget(*target, into_directory, source.name);
@@ -227,19 +226,32 @@ void CopyCommand(Shell&, std::string_view arguments) {
             Say("A file cannot be copied onto itself: " + from);
             continue;
         }
-        dos::File* out = joined ? joined : dos::OpenReplacing(to, "wb");
-        bool ok = out && Append(out, from);
-        if (!joined && out) {
-            ok = dos::fclose(out) == 0 && ok;
+        // The source is opened first and must be read whole: a target is
+        // replaced by nothing less than a whole copy, else it stays as it was.
+        dos::File* in = dos::fopen(from, "rb");
+        dos::File* out = !in ? nullptr : joined ? joined : dos::OpenReplacing(to, "wb");
+        bool ok = out && Append(out, in);
+        dos::fclose(in);
+        if (!joined && out && !ok) {
+            dos::AbandonReplacing(out);
+        } else if (!joined && out) {
+            ok = dos::fclose(out) == 0;
             closed.push_back({from, to, host_from, host_to});
         }
         if (!ok) {
+            join_broken = join_broken || joined != nullptr;
             Say("Cannot copy " + from + " to " + to + ".");
             continue;
         }
         ++copied;
     }
-    bool joined_failed = joined && dos::fclose(joined) != 0;
+    bool joined_failed = false;
+    if (joined && join_broken) {
+        dos::AbandonReplacing(joined);
+        joined_failed = true;
+    } else if (joined) {
+        joined_failed = dos::fclose(joined) != 0;
+    }
     std::vector<size_t> failed = dos::ReplacingGroupEnd();
     if (joined_failed || (joined && !failed.empty())) {
         Say("Cannot write " + *target + ".");

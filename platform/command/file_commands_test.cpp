@@ -2,6 +2,7 @@
 // system() with the console output sent to a scratch file, or in a batch.
 
 #include "platform/command/test_support.h"
+#include "platform/machine/drives.h"
 
 #include <sys/stat.h>
 
@@ -25,6 +26,21 @@ TEST(FileCommands, CopyAsTheDesktopBacksUpItsSettings) {
     dos::system("COPY KARVEL.INI KARVEL.BAK > !LOG.!!!");
     EXPECT_EQ(f.machine.ReadFile("KARVEL.BAK"), "second");
     EXPECT_EQ(Screen(), "");
+}
+
+// A source that opens but cannot be read (a process's memory file, whose
+// first bytes no process maps) leaves its target as it was, instead of an
+// empty copy in its place, and says so.
+TEST(FileCommands, ACopyWhoseSourceCannotBeReadKeepsTheOldTarget) {
+    Fixture f;
+    fs::create_directory(f.machine.HostPath("T"));
+    f.machine.WriteFile("T/MEM", "old mem");
+    ASSERT_TRUE(machine::MapDrive('D' - 'A', "/proc/self"));
+    dos::system("COPY D:\\MEM C:\\T");
+    EXPECT_EQ(Screen(), "Cannot copy D:\\MEM to C:\\T\\MEM.\n        0 file(s) copied");
+    EXPECT_EQ(f.machine.ReadFile("T/MEM"), "old mem");
+    EXPECT_EQ(std::distance(fs::directory_iterator(f.machine.HostPath("T")), {}), 1)
+        << "nothing half-made is left beside it";
 }
 
 TEST(FileCommands, CopyKeepsExecutablesRunnable) {

@@ -38,6 +38,10 @@ File* fopen(std::string_view path, std::string_view mode);
 File* OpenReplacing(std::string_view path, std::string_view mode);
 // 0, or EOF_ when a write failed (a replacing file then keeps the old one).
 int fclose(File* file);
+// Closes a replacing file without putting it in place, when what was written
+// into it is not whole (its source could not be read to the end): the target
+// keeps its old file. Any other file is closed as fclose closes it.
+void AbandonReplacing(File* file);
 // Replacing files closed between these two calls reach the disk together, as
 // one command's work: fclose writes each one out without waiting for the
 // disk, and the end syncs them and renames them into place in the order they

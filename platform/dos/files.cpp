@@ -403,6 +403,18 @@ int fclose(File* file) {
     return ok ? 0 : EOF_;
 }
 
+void AbandonReplacing(File* file) {
+    if (!file || file->temp_path.empty()) {
+        fclose(file);
+        return;
+    }
+    auto& open = TheOpenFiles().files;
+    open.erase(std::remove(open.begin(), open.end(), file), open.end());
+    ::close(file->fd);
+    ::unlink(file->temp_path.c_str());
+    delete file;
+}
+
 void CloseAllFiles() {
     while (!TheOpenFiles().files.empty())
         fclose(TheOpenFiles().files.back());
