@@ -72,6 +72,18 @@ void IdlePoll();
 // from the host's local time in the clock file, when there is one.
 void KeepClockOffset(int64_t machine_ms);
 void ResetIdle();
+// The polls of one participant since it last waited.
+struct PollCount {
+    int idle = 0;        // in a row that saw nothing new
+    int busy = 0;        // that followed work through the DOS services
+    bool worked = false; // the DOS services worked since the last poll
+};
+// Counts a poll that saw nothing new: true when the caller should now wait
+// for the next input or tick. A program counts as waiting after a few such
+// polls in a row; one that works through the DOS services between them is
+// busy, and still waits once in many polls, so that it cannot stop virtual
+// time for good.
+bool PollEndsInWait(PollCount& count);
 // The machine time of the next BIOS tick after `now_ms`.
 int64_t NextTickMs(const State& s, int64_t now_ms);
 

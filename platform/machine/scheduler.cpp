@@ -32,20 +32,10 @@
 namespace machine {
 namespace {
 
-// Polls in a row that saw nothing new before the program counts as waiting.
-constexpr int kIdlePollsBeforeWait = 8;
 // How often a real-time observer looks at the display for wait-for.
 constexpr int64_t kObserverLookNs = 20'000'000;
 
-// Polls that follow work through the DOS services (a file or device
-// written, ...) are a busy program's; it still waits once in this many of
-// them, so that one that works while it waits for the clock cannot stop
-// virtual time for good.
-constexpr int kBusyPollsBeforeWait = 256;
-
-thread_local int idle_polls = 0;
-thread_local int busy_polls = 0;
-thread_local bool worked = false;
+thread_local PollCount polls;
 
 // How often a participant asleep in virtual time looks for slots whose
 // process died (killed, so it never left them), which would stop time.
@@ -299,25 +289,18 @@ void WakeInputWaiters(State& s) {
 }
 
 void IdlePoll() {
-    if (worked) {
-        worked = false;
-        idle_polls = 0;
-        if (++busy_polls < kBusyPollsBeforeWait)
-            return;
-    } else if (++idle_polls < kIdlePollsBeforeWait) {
+    if (!PollEndsInWait(polls))
         return;
-    }
-    idle_polls = busy_polls = 0;
     State& s = Current();
     WaitFor(NextTickMs(s, NowMs(s)), true);
 }
 
 void ResetIdle() {
-    idle_polls = 0;
+    polls.idle = 0;
 }
 
 void ProgramWorked() {
-    worked = true;
+    polls.worked = true;
 }
 
 Observed Observe(int64_t until_ms, bool on_change) {

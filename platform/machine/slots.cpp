@@ -46,6 +46,21 @@ bool ReleaseSlot(State& s, Slot& slot) {
     return true;
 }
 
+bool PollEndsInWait(PollCount& count) {
+    constexpr int kIdlePollsBeforeWait = 8;
+    constexpr int kBusyPollsBeforeWait = 256;
+    if (count.worked) {
+        count.worked = false;
+        count.idle = 0;
+        if (++count.busy < kBusyPollsBeforeWait)
+            return false;
+    } else if (++count.idle < kIdlePollsBeforeWait) {
+        return false;
+    }
+    count.idle = count.busy = 0;
+    return true;
+}
+
 int64_t NextTickMs(const State& s, int64_t now_ms) {
     constexpr int64_t kDayMs = 86'400'000;
     int64_t day_ms = ((s.clock.epoch_ms + now_ms) % kDayMs + kDayMs) % kDayMs;

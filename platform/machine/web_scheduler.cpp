@@ -22,20 +22,13 @@
 namespace machine {
 namespace {
 
-// Polls in a row that saw nothing new before the program counts as waiting;
-// a program that works through the DOS services between its polls is busy,
-// and is put to sleep only after many more (as natively).
-constexpr int kIdlePollsBeforeWait = 8;
-constexpr int kBusyPollsBeforeWait = 256;
 // Each fiber's C stack and the room its call stack takes while it waits.
 constexpr size_t kStackBytes = 2 << 20;
 constexpr size_t kAsyncifyBytes = 1 << 20;
 // In virtual time the tab still gets its turn now and then (real ms).
 constexpr double kYieldEveryMs = 200;
 
-int idle_polls = 0;
-int busy_polls = 0;
-bool worked = false;
+PollCount polls;
 
 struct Fiber {
     emscripten_fiber_t fiber{};
@@ -326,15 +319,8 @@ bool QuietSinceLastIdleWait(State& s) {
 }
 
 void IdlePoll() {
-    if (worked) {
-        worked = false;
-        idle_polls = 0;
-        if (++busy_polls < kBusyPollsBeforeWait)
-            return;
-    } else if (++idle_polls < kIdlePollsBeforeWait) {
+    if (!PollEndsInWait(polls))
         return;
-    }
-    idle_polls = busy_polls = 0;
     State& s = Current();
     int64_t now = NowMs(s);
     int64_t wake = NextTickMs(s, now);
@@ -346,11 +332,11 @@ void IdlePoll() {
 }
 
 void ResetIdle() {
-    idle_polls = 0;
+    polls.idle = 0;
 }
 
 void ProgramWorked() {
-    worked = true;
+    polls.worked = true;
 }
 
 Observed Observe(int64_t until_ms, bool on_change) {
