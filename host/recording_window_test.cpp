@@ -28,13 +28,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -45,24 +42,6 @@ constexpr int kStepMs = 30'000;   // real time a step may take to show
 constexpr int kScale = 2;
 
 using host::WaitWithin;
-
-pid_t Spawn(std::vector<std::string> words, std::vector<std::string> variables,
-            const std::string& errors_file) {
-    return host::StartProgram(std::move(words), std::move(variables), errors_file);
-}
-
-std::vector<std::string> Environment(const std::vector<std::string>& more) {
-    std::vector<std::string> variables;
-    for (char** v = environ; *v; ++v)
-        if (std::strncmp(*v, "DISPLAY=", 8) != 0 &&
-            std::strncmp(*v, "DBUS_SESSION_BUS_ADDRESS=", 25) != 0 &&
-            std::strncmp(*v, "WAYLAND_DISPLAY=", 16) != 0 &&
-            std::strncmp(*v, "XDG_CONFIG_HOME=", 16) != 0 &&
-            std::strncmp(*v, "ASAN_OPTIONS=", 13) != 0)
-            variables.push_back(*v);
-    variables.insert(variables.end(), more.begin(), more.end());
-    return variables;
-}
 
 struct RecordedWindow : host::testing::InstalledSession {
     host::VirtualScreen screen;
@@ -135,11 +114,12 @@ struct RecordedWindow : host::testing::InstalledSession {
                                           "--drive",
                                           "C=" + (dir / "c").string()};
         words.insert(words.end(), options.begin(), options.end());
-        karvel = Spawn(words,
-                       Environment({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                                    "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                                    "ASAN_OPTIONS=detect_leaks=0"}),
-                       (dir / "window-errors.txt").string());
+        karvel = host::StartProgram(
+            words,
+            host::WindowEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                     "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                     "ASAN_OPTIONS=detect_leaks=0"}),
+            (dir / "window-errors.txt").string());
         return karvel > 0 && FindWindow() &&
                WaitUntil([&](const auto& s) { return ShowsIcon(s, "CALC.ICN", 40, 60); });
     }

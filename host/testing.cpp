@@ -1,11 +1,13 @@
 #include "host/testing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -85,6 +87,20 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 }
 
 } // namespace
+
+std::vector<std::string> WindowEnvironment(const std::vector<std::string>& more) {
+    constexpr const char* kLeftOut[] = {
+        "DISPLAY=",         "DBUS_SESSION_BUS_ADDRESS=", "WAYLAND_DISPLAY=",
+        "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",          "ASAN_OPTIONS="};
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v)
+        if (std::none_of(std::begin(kLeftOut), std::end(kLeftOut), [&](const char* name) {
+                return std::strncmp(*v, name, std::strlen(name)) == 0;
+            }))
+            variables.push_back(*v);
+    variables.insert(variables.end(), more.begin(), more.end());
+    return variables;
+}
 
 pid_t StartProgram(std::vector<std::string> argv_words, std::vector<std::string> environment,
                    const std::string& errors_file) {

@@ -36,6 +36,10 @@ std::string HostProgram();
 // `errors_file`; its process id, or -1.
 pid_t StartProgram(std::vector<std::string> argv, std::vector<std::string> environment,
                    const std::string& errors_file);
+// Our environment for a host started on a test's own display: without what
+// leads to the user's display, session bus, Wayland, runtime and
+// configuration folders and sanitizer options, then `more` (NAME=VALUE).
+std::vector<std::string> WindowEnvironment(const std::vector<std::string>& more);
 // Waits for a process started so: its exit status (128 + the signal when
 // killed), or -1 when it had not ended within timeout_ms (it is killed then).
 int WaitWithin(pid_t pid, int timeout_ms);

@@ -20,7 +20,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -28,8 +27,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -82,24 +79,16 @@ struct WindowStarts : testing::Test {
     pid_t Launch(std::vector<std::string> args, const std::string& errors_file) const {
         std::vector<std::string> words = {host::HostProgram()};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<std::string> variables;
-        for (char** v = environ; *v; ++v)
-            if (std::strncmp(*v, "DISPLAY=", 8) != 0 &&
-                std::strncmp(*v, "DBUS_SESSION_BUS_ADDRESS=", 25) != 0 &&
-                std::strncmp(*v, "WAYLAND_DISPLAY=", 16) != 0 &&
-                std::strncmp(*v, "XDG_RUNTIME_DIR=", 16) != 0 &&
-                std::strncmp(*v, "XDG_CONFIG_HOME=", 16) != 0 &&
-                std::strncmp(*v, "ASAN_OPTIONS=", 13) != 0)
-                variables.push_back(*v);
-        variables.push_back("DISPLAY=" + display);
-        variables.push_back("SDL_VIDEODRIVER=x11");
-        variables.push_back("XDG_DATA_HOME=" + (dir / "data").string());
-        variables.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
         // The window system's libraries (the bus library, X modules loaded and
         // unloaded) leave allocations that are not ours; the headless tests
         // check the host's own code for leaks.
-        variables.push_back("ASAN_OPTIONS=detect_leaks=0");
-        return host::StartProgram(std::move(words), std::move(variables), errors_file);
+        return host::StartProgram(
+            std::move(words),
+            host::WindowEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                     "XDG_DATA_HOME=" + (dir / "data").string(),
+                                     "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                     "ASAN_OPTIONS=detect_leaks=0"}),
+            errors_file);
     }
 
     std::string Errors(const std::string& errors_file) const {
