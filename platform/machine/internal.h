@@ -23,6 +23,8 @@ struct LockGuard {
 };
 
 int64_t MonotonicNs();
+// A new session's state in `memory` (room for a State), from its options.
+State& FreshState(void* memory, const Options& options);
 int64_t NowMs(const State& s);
 // The slot of the calling thread: one it joined, else its process's.
 Slot& MySlot(State& s);

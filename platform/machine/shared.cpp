@@ -48,16 +48,6 @@ State* Map(int fd) {
     return p == MAP_FAILED ? nullptr : static_cast<State*>(p);
 }
 
-int64_t ParseClock(const std::string& text) {
-    std::tm tm{};
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
-                    &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6)
-        return 0;
-    tm.tm_year -= 1900;
-    tm.tm_mon -= 1;
-    return static_cast<int64_t>(timegm(&tm)) * 1000;
-}
-
 // Frees the slots this process registered for itself, so that machine time
 // does not wait for a program that has ended.
 void LeaveAtExit() {
@@ -182,14 +172,8 @@ State& Fresh(const Options& options) {
         setenv(kDescriptorVariable, std::to_string(fd).c_str(), 1);
         HookExit();
     }
-    State& s = *new (attachment.state) State{};
+    State& s = FreshState(attachment.state, options);
     InitLock(&s.scheduler.lock);
-    s.adapter = options.adapter;
-    s.mouse.present = options.mouse_present ? 1 : 0;
-    s.virtual_time = options.virtual_time ? 1 : 0;
-    s.free_memory = options.free_memory;
-    s.clock.epoch_ms = ParseClock(options.clock);
-    s.clock.real_start_ns = MonotonicNs();
     thread_slot = -1;
     attachment.process_slot = -1;
     attachment.attach_ms = 0;

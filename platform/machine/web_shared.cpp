@@ -30,29 +30,13 @@ namespace {
 
 State* state = nullptr;
 
-int64_t ParseClock(const std::string& text) {
-    std::tm tm{};
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
-                    &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6)
-        return 0;
-    tm.tm_year -= 1900;
-    tm.tm_mon -= 1;
-    return static_cast<int64_t>(timegm(&tm)) * 1000;
-}
-
 State& Fresh(const Options& options) {
     // The runtime starts with a mask that takes every bit away, so that new
     // files could not be read back: the owner keeps read and write.
     umask(022);
     if (!state)
         state = static_cast<State*>(::operator new(sizeof(State)));
-    State& s = *new (state) State{};
-    s.adapter = options.adapter;
-    s.mouse.present = options.mouse_present ? 1 : 0;
-    s.virtual_time = options.virtual_time ? 1 : 0;
-    s.free_memory = options.free_memory;
-    s.clock.epoch_ms = ParseClock(options.clock);
-    s.clock.real_start_ns = MonotonicNs();
+    State& s = FreshState(state, options);
     web::current_slot = -1;
     return s;
 }
