@@ -54,6 +54,9 @@ void FutexWake(uint32_t* word);
 // Sleeps while *word == seen, at most timeout_ns (negative: no limit).
 void FutexWait(uint32_t* word, uint32_t seen, int64_t timeout_ns);
 
+// Whether a participant runs; natively it also frees the slots of programs
+// that died without leaving. Lock held. Each scheduler has its own.
+bool AnyRunning(State& s);
 // Lets machine time pass while every running participant waits; lock held.
 void Advance(State& s);
 // Blocks the calling participant until machine time reaches wake_at_ms, or

@@ -62,6 +62,8 @@ void ReleaseDead(State& s) {
             ReleaseSlot(s, slot);
 }
 
+} // namespace
+
 bool AnyRunning(State& s) {
     for (Slot& slot : s.scheduler.slots) {
         if (slot.mode != SlotMode::Running)
@@ -77,24 +79,7 @@ bool AnyRunning(State& s) {
     return false;
 }
 
-// Nothing will ever wake the waiters: the observer is told so it can end the
-// session; without one, the waiting programs are.
-void Stall(State& s) {
-    bool observer = false;
-    for (Slot& slot : s.scheduler.slots)
-        if (slot.mode == SlotMode::Waiting && slot.observer) {
-            slot.stalled = 1;
-            Wake(slot);
-            observer = true;
-        }
-    if (observer)
-        return;
-    for (Slot& slot : s.scheduler.slots)
-        if (slot.mode == SlotMode::Waiting) {
-            slot.stalled = 1;
-            Wake(slot);
-        }
-}
+namespace {
 
 // A program that keeps running and never waits (a batch file that loops, an
 // MS-DOS program in DOSBox) would stop virtual time for good. Once virtual
@@ -214,31 +199,6 @@ void FutexWait(uint32_t* word, uint32_t seen, int64_t timeout_ns) {
     t.tv_sec = timeout_ns / 1000000000;
     t.tv_nsec = timeout_ns % 1000000000;
     syscall(SYS_futex, word, FUTEX_WAIT, seen, timeout_ns < 0 ? nullptr : &t, nullptr, 0);
-}
-
-void Advance(State& s) {
-    for (;;) {
-        if (AnyRunning(s))
-            return;
-        int64_t now = s.clock.now_ms;
-        DeliverDue(s, now);
-        if (WakeReady(s, now, false) || WakeReady(s, now, true))
-            return;
-        int64_t next = NextEventMs(s, now);
-        bool waiting = false;
-        for (const Slot& slot : s.scheduler.slots)
-            if (slot.mode == SlotMode::Waiting) {
-                waiting = true;
-                next = std::min(next, slot.wake_at_ms);
-            }
-        if (!waiting)
-            return;
-        if (next == kNever) {
-            Stall(s);
-            return;
-        }
-        __atomic_store_n(&s.clock.now_ms, next, __ATOMIC_RELEASE);
-    }
 }
 
 void WaitFor(int64_t wake_at_ms, bool on_input) {

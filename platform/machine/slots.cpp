@@ -1,6 +1,7 @@
 // The slot rules that native processes and the web edition's fibers share:
 // when a waiting slot is due, how it is woken, what freeing a slot wakes,
-// and where the next BIOS tick falls.
+// how machine time moves on while everyone waits, when a poll ends in a
+// wait, and where the next BIOS tick falls.
 
 #include "platform/machine/internal.h"
 
@@ -59,6 +60,54 @@ bool PollEndsInWait(PollCount& count) {
     }
     count.idle = count.busy = 0;
     return true;
+}
+
+namespace {
+
+// Nothing will ever wake the waiters: the observer is told so it can end the
+// session; without one, the waiting programs are.
+void Stall(State& s) {
+    bool observer = false;
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Waiting && slot.observer) {
+            slot.stalled = 1;
+            Wake(slot);
+            observer = true;
+        }
+    if (observer)
+        return;
+    for (Slot& slot : s.scheduler.slots)
+        if (slot.mode == SlotMode::Waiting) {
+            slot.stalled = 1;
+            Wake(slot);
+        }
+}
+
+} // namespace
+
+void Advance(State& s) {
+    for (;;) {
+        if (AnyRunning(s))
+            return;
+        int64_t now = s.clock.now_ms;
+        DeliverDue(s, now);
+        if (WakeReady(s, now, false) || WakeReady(s, now, true))
+            return;
+        int64_t next = NextEventMs(s, now);
+        bool waiting = false;
+        for (const Slot& slot : s.scheduler.slots)
+            if (slot.mode == SlotMode::Waiting) {
+                waiting = true;
+                next = std::min(next, slot.wake_at_ms);
+            }
+        if (!waiting)
+            return;
+        if (next == kNever) {
+            Stall(s);
+            return;
+        }
+        __atomic_store_n(&s.clock.now_ms, next, __ATOMIC_RELEASE);
+    }
 }
 
 int64_t NextTickMs(const State& s, int64_t now_ms) {

@@ -43,6 +43,8 @@ std::vector<char> main_asyncify(kAsyncifyBytes);
 std::unique_ptr<Fiber> fibers[kSlotCount];
 bool stop_requested = false;
 
+} // namespace
+
 bool AnyRunning(State& s) {
     for (Slot& slot : s.scheduler.slots)
         if (slot.mode == SlotMode::Running)
@@ -50,22 +52,7 @@ bool AnyRunning(State& s) {
     return false;
 }
 
-void Stall(State& s) {
-    bool observer = false;
-    for (Slot& slot : s.scheduler.slots)
-        if (slot.mode == SlotMode::Waiting && slot.observer) {
-            slot.stalled = 1;
-            Wake(slot);
-            observer = true;
-        }
-    if (observer)
-        return;
-    for (Slot& slot : s.scheduler.slots)
-        if (slot.mode == SlotMode::Waiting) {
-            slot.stalled = 1;
-            Wake(slot);
-        }
-}
+namespace {
 
 void FiberEntry(void* argument) {
     Fiber* f = static_cast<Fiber*>(argument);
@@ -229,31 +216,6 @@ void WakeForInput() {
 
 void FutexWake(uint32_t*) {}
 void FutexWait(uint32_t*, uint32_t, int64_t) {}
-
-void Advance(State& s) {
-    for (;;) {
-        if (AnyRunning(s))
-            return;
-        int64_t now = s.clock.now_ms;
-        DeliverDue(s, now);
-        if (WakeReady(s, now, false) || WakeReady(s, now, true))
-            return;
-        int64_t next = NextEventMs(s, now);
-        bool waiting = false;
-        for (const Slot& slot : s.scheduler.slots)
-            if (slot.mode == SlotMode::Waiting) {
-                waiting = true;
-                next = std::min(next, slot.wake_at_ms);
-            }
-        if (!waiting)
-            return;
-        if (next == kNever) {
-            Stall(s);
-            return;
-        }
-        s.clock.now_ms = next;
-    }
-}
 
 namespace {
 
