@@ -1,6 +1,7 @@
 #pragma once
 // What the files of the machine share among themselves; not for clients.
 
+#include "platform/machine/session.h"
 #include "platform/machine/state.h"
 
 #include <cstdint>
@@ -77,6 +78,11 @@ void IdlePoll();
 // from the host's local time in the clock file, when there is one.
 void KeepClockOffset(int64_t machine_ms);
 void ResetIdle();
+// An observer's slot (the script runner's) set to wait until `until_ms`, or
+// with on_change until the display or the session changes; lock held.
+void WaitToObserve(const State& s, Slot& me, int64_t until_ms, bool on_change);
+// Why that wait ended.
+Observed WhatWasObserved(const State& s, const Slot& me, int64_t until_ms);
 // The polls of one participant since it last waited.
 struct PollCount {
     int idle = 0;        // in a row that saw nothing new

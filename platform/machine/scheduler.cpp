@@ -268,18 +268,9 @@ Observed Observe(int64_t until_ms, bool on_change) {
     int index = MySlotIndex(s);
     LockGuard lock(s);
     Slot& me = s.scheduler.slots[index];
-    me.observer = 1;
-    me.mode = SlotMode::Waiting;
-    me.wake_at_ms = until_ms;
-    me.wake_on_input = 0;
-    me.wake_on_change = on_change ? 1 : 0;
-    me.video_seen = s.video.generation;
-    me.status_seen = s.scheduler.status_seq;
-    me.stalled = 0;
+    WaitToObserve(s, me, until_ms, on_change);
     Sleep(lock, s, me);
-    if (me.stalled)
-        return Observed::Stalled;
-    return NowMs(s) >= until_ms ? Observed::Reached : Observed::Changed;
+    return WhatWasObserved(s, me, until_ms);
 }
 
 int64_t MachineMilliseconds() {

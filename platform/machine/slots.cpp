@@ -47,6 +47,23 @@ bool ReleaseSlot(State& s, Slot& slot) {
     return true;
 }
 
+void WaitToObserve(const State& s, Slot& me, int64_t until_ms, bool on_change) {
+    me.observer = 1;
+    me.mode = SlotMode::Waiting;
+    me.wake_at_ms = until_ms;
+    me.wake_on_input = 0;
+    me.wake_on_change = on_change ? 1 : 0;
+    me.video_seen = s.video.generation;
+    me.status_seen = s.scheduler.status_seq;
+    me.stalled = 0;
+}
+
+Observed WhatWasObserved(const State& s, const Slot& me, int64_t until_ms) {
+    if (me.stalled)
+        return Observed::Stalled;
+    return NowMs(s) >= until_ms ? Observed::Reached : Observed::Changed;
+}
+
 bool PollEndsInWait(PollCount& count) {
     constexpr int kIdlePollsBeforeWait = 8;
     constexpr int kBusyPollsBeforeWait = 256;
